@@ -1,0 +1,88 @@
+/* The handset settings: the Transmitter record, kept in tx.ini at the
+   filesystem root, read at start and written back when changed. */
+#ifndef VELMORA_CONFIG_TX_H
+#define VELMORA_CONFIG_TX_H
+
+#include <cstddef>
+
+#include "common.h"
+#include "target.h"
+
+enum Mode : u8 {
+    MODE_1 = 1,
+    MODE_2 = 2,
+    MODE_3 = 3,
+    MODE_4 = 4,
+};
+
+/* Bits of Transmitter.telem */
+enum {
+    TELEMUNIT_FEET = 64,
+    TELEMUNIT_FAREN = 128,
+};
+
+/* Index of a radio module in module_enable and module_poweramp */
+enum Module {
+    CYRF6936 = 0,
+    A7105,
+    CC2500,
+    NRF24L01,
+    TX_MODULE_LAST,
+};
+
+struct StickCalibration {
+    u16 max;
+    u16 min;
+    u16 zero;
+};
+
+struct TouchCalibration {
+    s32 xscale;
+    s32 yscale;
+    s32 xoffset;
+    s32 yoffset;
+};
+
+struct AutoDimmer {
+    u32 timer;
+    u8 backlight_dim_value;
+};
+
+struct CountDownTimerSettings {
+    u32 prealert_time;
+    u16 prealert_interval;
+    u16 timeup_interval;
+};
+
+struct Transmitter {
+    u8 current_model;
+    u8 language;
+    u8 brightness;
+    u8 contrast;
+    u8 telem;
+    u8 music_shutdown;
+    enum Mode mode;
+    u16 batt_alarm;
+    u8 power_alarm;
+    u16 batt_critical;
+    u16 batt_warning_interval;
+    u8 splash_delay;
+    u8 volume;
+    u8 vibration_state;
+    struct mcu_pin module_enable[TX_MODULE_LAST];
+    u8 module_poweramp;
+    struct StickCalibration calibration[6];
+    struct TouchCalibration touch;
+    struct AutoDimmer auto_dimmer;
+    struct CountDownTimerSettings countdown_timer_settings;
+};
+
+extern struct Transmitter Transmitter;
+
+void CONFIG_LoadTx(void);
+void CONFIG_SaveTxIfNeeded(void);
+void CONFIG_WriteTx(void);
+/* 1 once CONFIG_LoadTx has run: the stick mode is known from then on. */
+int CONFIG_IsTxLoaded(void);
+
+#endif

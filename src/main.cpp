@@ -1,0 +1,72 @@
+/* The firmware's start-up order and main loop: platform initialisation,
+   the settings and model, the armed callbacks and the foreground passes. */
+#include "main.h"
+
+#include "config/tx.h"
+#include "protocol/interface.h"
+#include "target.h"
+#include "target/zud_orov10/capabilities.h"
+
+void Init(void)
+{
+    PWR_Init();
+    CLOCK_Init();
+    UART_Initialize();
+    Initialize_ButtonMatrix();
+    SPIFlash_Init();
+    LCD_Init();
+    CHAN_Init();
+    SPITouch_Init();
+    SOUND_Init();
+    BACKLIGHT_Init();
+    BACKLIGHT_Brightness(1);
+    SPI_FlashBlockWriteEnable(1);
+    PPMin_TIM_Init();
+}
+
+void medium_priority_cb(void)
+{
+}
+
+void MAIN_Startup(void)
+{
+    Init();
+    if (PWR_CheckPowerSwitch())
+        PWR_Shutdown();
+    LCD_Clear(0);
+    if ((ScanButtons() & BUTTON_MASK(BUT_ENTER)) || !FS_Mount(nullptr, "")) {
+        LCD_Clear(0);
+        FS_Mount(nullptr, "");
+    }
+    CONFIG_LoadTx();
+    SPI_ProtoInit();
+    BACKLIGHT_Brightness(Transmitter.brightness);
+    LCD_Contrast(Transmitter.contrast);
+    CLOCK_StartWatchdog();
+
+    priority_ready = 0;
+    CLOCK_SetMsecCallback(LOW_PRIORITY, 100);
+    CLOCK_SetMsecCallback(MEDIUM_PRIORITY, 5);
+    CLOCK_WaitReady(2);
+}
+
+void MAIN_Run(void)
+{
+    for (;;) {
+        CLOCK_WaitReady(0xFF);
+        EventLoop();
+    }
+}
+
+void EventLoop(void)
+{
+    CLOCK_ResetWatchdog();
+    priority_ready.fetch_and(static_cast<u8>(~1u));
+    if (PWR_CheckPowerSwitch()) {
+        CONFIG_SaveTxIfNeeded();
+        PWR_Shutdown();
+    }
+    if (priority_ready & 2) {
+        priority_ready.fetch_and(static_cast<u8>(~2u));
+    }
+}

@@ -1,0 +1,102 @@
+/* The handset's driver interface as the firmware sees it: clock and tick,
+   LCD pixels, inputs, buttons, power, files, sound and the idle drivers. */
+#ifndef VELMORA_TARGET_H
+#define VELMORA_TARGET_H
+
+#include <atomic>
+#include <cstdio>
+
+#include "common.h"
+#include "target/common/emu/printf.h"
+
+/* Clock and scheduler */
+enum MsecCallback {
+    MEDIUM_PRIORITY = 0,
+    LOW_PRIORITY = 1,
+    LAST_PRIORITY = 2,
+};
+
+/* Bit 0: a medium-priority tick has run; bit 1: a low-priority tick is due.
+   The tick only sets bits, the main loop only clears them. */
+extern std::atomic<u8> priority_ready;
+static_assert(std::atomic<u8>::is_always_lock_free, "priority_ready must be lock-free");
+
+void CLOCK_Init(void);
+u32 CLOCK_getms(void);
+void CLOCK_SetMsecCallback(int cb, u32 msec);
+void CLOCK_ClearMsecCallback(int cb);
+void CLOCK_StartTimer(u16 us, u16 (*cb)(void));
+void CLOCK_StopTimer(void);
+void CLOCK_StartWatchdog(void);
+void CLOCK_ResetWatchdog(void);
+/* Blocks until one of the bits of mask is set in priority_ready. */
+void CLOCK_WaitReady(u8 mask);
+
+/* LCD */
+enum DrawDir {
+    DRAW_NWSE = 0,
+    DRAW_SWNE = 1,
+};
+
+void LCD_Init(void);
+void LCD_DrawStart(unsigned x0, unsigned y0, unsigned x1, unsigned y1, enum DrawDir dir);
+void LCD_DrawPixel(unsigned color);
+void LCD_DrawPixelXY(unsigned x, unsigned y, unsigned color);
+void LCD_DrawStop(void);
+void LCD_Clear(unsigned color);
+void LCD_Contrast(u8 contrast);
+
+/* Inputs */
+void CHAN_Init(void);
+s16 CHAN_ReadInput(int channel);
+s32 CHAN_ReadRawInput(int channel);
+
+/* Buttons and power */
+u32 ScanButtons(void);
+void PWR_Init(void);
+int PWR_CheckPowerSwitch(void);
+[[noreturn]] void PWR_Shutdown(void);
+u16 PWR_ReadVoltage(void);
+
+/* Files */
+int FS_Mount(void *FAT, const char *drive);
+int FS_OpenDir(const char *path);
+int FS_ReadDir(char *path);
+void FS_CloseDir(void);
+void fempty(FILE *fh);
+
+/* Backlight and sound */
+void BACKLIGHT_Init(void);
+void BACKLIGHT_Brightness(u8 brightness);
+void SOUND_Init(void);
+void SOUND_SetFrequency(u16 freq, u8 volume);
+void SOUND_Start(u16 msec, u16 (*next_note_cb)(void));
+void SOUND_StartWithoutVibrating(u16 msec, u16 (*next_note_cb)(void));
+void SOUND_Stop(void);
+
+/* Trainer input: decoded channel values and whether a signal is present */
+extern volatile s16 ppmChannels[8];
+extern volatile u8 ppmSync;
+
+/* Module enable line of a radio chip */
+struct mcu_pin {
+    u32 port;
+    u16 pin;
+};
+
+/* Drivers that have nothing to do on the desktop */
+void USB_Enable(u8 type, u8 use_interrupt);
+void USB_Disable(void);
+void HID_Enable(void);
+void HID_Disable(void);
+void HID_Write(s8 *pkt, u8 size);
+void PPMin_Start(void);
+void PPMin_Stop(void);
+void PPMin_TIM_Init(void);
+void SPI_FlashBlockWriteEnable(u8 enable);
+void UART_Initialize(void);
+void Initialize_ButtonMatrix(void);
+void SPIFlash_Init(void);
+void SPITouch_Init(void);
+
+#endif

@@ -1,0 +1,78 @@
+/* The emulated handset's state (the Gui record) and the seams between the
+   firmware-side emulation and the platform that shows it (window or test). */
+#ifndef VELMORA_EMU_H
+#define VELMORA_EMU_H
+
+#include <array>
+
+#include "common.h"
+
+class Fl_Output;
+
+constexpr int LCD_WIDTH = 128;
+constexpr int LCD_HEIGHT = 64;
+constexpr int LCD_ZOOM = 2;
+constexpr int IMAGE_WIDTH = LCD_WIDTH * LCD_ZOOM;
+constexpr int IMAGE_HEIGHT = LCD_HEIGHT * LCD_ZOOM;
+constexpr int WINDOW_WIDTH = IMAGE_WIDTH + 320;
+constexpr int WINDOW_HEIGHT = IMAGE_HEIGHT > 306 ? IMAGE_HEIGHT : 306;
+constexpr int IMAGE_YPOS = (WINDOW_HEIGHT - IMAGE_HEIGHT) / 2;
+static_assert(WINDOW_WIDTH == 576 && WINDOW_HEIGHT == 306 && IMAGE_YPOS == 89, "window geometry");
+constexpr u8 PIXEL_ON = 0x00;   /* black */
+constexpr u8 PIXEL_OFF = 0xAA;  /* grey of an unlit pixel */
+
+struct GuiState {
+    u16 xstart, xend, ystart, yend;
+    u16 x, y;
+    s8 dir;
+    u32 buttons;
+    int throttle, rudder, elevator, aileron;
+    int aux2, aux3, aux4, aux5, aux6, aux7;
+    int rud_dr, ail_dr, ele_dr;
+    int dr;
+    int gear;
+    int mix, fmod;
+    int hold, trn;
+    u8 powerdown;
+    u8 mouse;
+    u16 mousex, mousey;
+    Fl_Output *raw[20];
+    Fl_Output *final[12];
+    u32 last_redraw;
+    std::array<u8, IMAGE_WIDTH * IMAGE_HEIGHT * 3> image;
+    u8 init;
+    /* key code whose key-down pressed each button (0: none), so that the
+       key-up releases it whatever Shift does in between */
+    int pressed_by[18];
+};
+static_assert(sizeof(GuiState::image) == 98304, "the LCD picture is 256 x 128 RGB");
+
+extern GuiState Gui;
+
+/* Touch scaling of the pointer position. */
+struct TouchScale {
+    s32 xscale, yscale, xoffset, yoffset;
+};
+extern TouchScale calibration;
+
+/* Keyboard and pointer translation (the window and the tests feed these). */
+int EMU_KeyDown(const char *text, int key, int shift);
+int EMU_KeyUp(const char *text, int key, int shift);
+/* A pointer press or drag at window position (x, y); down = 0 on release. */
+void EMU_Pointer(int down, int x, int y);
+/* The read-out text of a value on the channel scale ("%6.2f%%"). */
+void EMU_FormatReadout(char *buf, unsigned size, s16 value);
+void set_stick_positions(void);
+
+/* Provided by the platform that shows the handset. */
+void WINDOW_Check(void);        /* let the window take pending events */
+void WINDOW_Flush(void);        /* push pending drawing to the screen */
+void WINDOW_RedrawLcd(void);    /* mark the LCD picture for redrawing */
+
+/* Provided by the platform's tick source. */
+void TICK_Start(void);
+void TICK_Stop(void);
+void TICK_Wait(u8 mask);
+void ALARMhandler(void);
+
+#endif

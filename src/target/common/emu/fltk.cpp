@@ -1,0 +1,146 @@
+/* The handset's window: the magnified LCD picture, the input and channel
+   read-outs, keyboard and pointer events, and the close question. */
+#include <cstring>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Output.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_ask.H>
+#include <FL/fl_draw.H>
+
+#include "config/tx.h"
+#include "emu.h"
+#include "mixer.h"
+#include "target.h"
+#include "target/zud_orov10/capabilities.h"
+
+namespace {
+
+class mywin : public Fl_Window {
+public:
+    mywin(int w, int h) : Fl_Window(w, h) {}
+    int handle(int event) override;
+};
+
+class image_box : public Fl_Box {
+public:
+    image_box(int x, int y, int w, int h) : Fl_Box(x, y, w, h) {}
+    void draw() override { fl_draw_image(Gui.image.data(), x(), y(), w(), h(), 3, 0); }
+};
+
+mywin *main_window;
+image_box *image;
+int image_ypos;
+char input_labels[NUM_TX_INPUTS][10];
+char channel_labels[NUM_OUT_CHANNELS][8];
+
+int mywin::handle(int event)
+{
+    const int shift = Fl::event_state(FL_SHIFT) ? 1 : 0;
+    switch (event) {
+    case FL_KEYDOWN:
+        redraw();
+        return EMU_KeyDown(Fl::event_text(), Fl::event_key(), shift);
+    case FL_KEYUP:
+        return EMU_KeyUp(Fl::event_text(), Fl::event_key(), shift);
+    case FL_PUSH:
+    case FL_DRAG:
+        EMU_Pointer(1, Fl::event_x(), Fl::event_y());
+        return 1;
+    case FL_RELEASE:
+        EMU_Pointer(0, 0, 0);
+        return 1;
+    case FL_FOCUS:
+    case FL_UNFOCUS:
+        return 1;
+    default:
+        return Fl_Window::handle(event);
+    }
+}
+
+void set_readout(Fl_Output *out, s16 value)
+{
+    char text[16];
+    EMU_FormatReadout(text, sizeof text, value);
+    if (strcmp(text, out->value()) != 0)
+        out->value(text);
+}
+
+void update_channels(void *)
+{
+    if (!Gui.raw[0])
+        return;
+    for (int i = 0; i < NUM_TX_INPUTS; i++)
+        set_readout(Gui.raw[i], CHAN_ReadInput(i + 1));
+    for (int i = 0; i < NUM_OUT_CHANNELS; i++)
+        set_readout(Gui.final[i], Channels[i]);
+}
+
+void close_window(Fl_Widget *, void *)
+{
+    char save_label[64];
+    tfp_snprintf(save_label, sizeof save_label, "%s && %s\n", "Save", "Exit");
+    if (fl_choice(" ", save_label, "Exit", nullptr) == 0)
+        CONFIG_SaveTxIfNeeded();
+    PWR_Shutdown();
+}
+
+const char *input_label(int input)
+{
+    char *label = input_labels[input - 1];
+    if (input <= 4)
+        tfp_snprintf(label, sizeof input_labels[0], "%s", tx_stick_names[input - 1]);
+    else if (tx_inputs[input].position >= 0)
+        tfp_snprintf(label, sizeof input_labels[0], "%s%d", tx_inputs[input].name, tx_inputs[input].position);
+    else
+        tfp_snprintf(label, sizeof input_labels[0], "%s", tx_inputs[input].name);
+    return label;
+}
+
+} // namespace
+
+void LCD_Init(void)
+{
+    Fl::visual(FL_RGB);
+    main_window = new mywin(WINDOW_WIDTH, WINDOW_HEIGHT);
+    image_ypos = IMAGE_YPOS;
+    image = new image_box(0, image_ypos, IMAGE_WIDTH, IMAGE_HEIGHT);
+    memset(&Gui, 0, sizeof Gui);
+    for (int i = 0; i < NUM_TX_INPUTS; i++) {
+        const int x = i <= 9 ? 346 : 486;
+        const int y = 5 + 20 * (i <= 9 ? i : i - 10);
+        Gui.raw[i] = new Fl_Output(x, y, 60, 15, input_label(i + 1));
+        Gui.raw[i]->textsize(10);
+    }
+    for (int r = 0; r < 4; r++) {
+        static constexpr int column_x[3] = {306, 406, 516};
+        for (int c = 0; c < 3; c++) {
+            const int ch = r + 4 * c;
+            tfp_snprintf(channel_labels[ch], sizeof channel_labels[0], "Ch%d", ch + 1);
+            Gui.final[ch] = new Fl_Output(column_x[c], 221 + 20 * r, 50, 15, channel_labels[ch]);
+            Gui.final[ch]->textsize(10);
+        }
+    }
+    main_window->end();
+    main_window->show();
+    main_window->callback(close_window);
+    Fl::add_check(update_channels);
+    Fl::wait();
+    Gui.init = 1;
+}
+
+void WINDOW_Check(void)
+{
+    Fl::check();
+}
+
+void WINDOW_Flush(void)
+{
+    Fl::flush();
+}
+
+void WINDOW_RedrawLcd(void)
+{
+    image->redraw();
+}

@@ -1,0 +1,133 @@
+/* The emulated handset's keyboard and pointer: keys become button presses,
+   stick and switch movements and the power switch. */
+#include "emu.h"
+
+#include <algorithm>
+
+#include "target/zud_orov10/capabilities.h"
+
+namespace {
+
+constexpr int KEY_LEFT = 0xFF51, KEY_UP = 0xFF52, KEY_RIGHT = 0xFF53, KEY_DOWN = 0xFF54;
+constexpr int KEY_ESCAPE = 0xFF1B;
+
+/* Key code of each button; index i is button i + 1. Zero-terminated. */
+constexpr u16 keymap[19] = {
+    'A', 'Q', 'D', 'E', 'S', 'W', 'F', 'R', 'G', 'T', 'H', 'Y',
+    KEY_LEFT, KEY_RIGHT, KEY_DOWN, KEY_UP, 13, KEY_ESCAPE, 0,
+};
+static_assert(keymap[BUT_TRIM_LV_POS - 1] == 'Q' && keymap[BUT_ENTER - 1] == 13 &&
+              keymap[BUT_EXIT - 1] == KEY_ESCAPE, "keymap follows the button numbering");
+
+int get_button(int key, int shift)
+{
+    if (shift && key > 96)
+        key -= 32;
+    for (int i = 0; keymap[i]; i++)
+        if (keymap[i] == key)
+            return i + 1;
+    return BUT_NONE;
+}
+
+int lookup_button(const char *text, int key, int shift)
+{
+    int button = text ? get_button(static_cast<u8>(text[0]), shift) : BUT_NONE;
+    if (button == BUT_NONE)
+        button = get_button(key, shift);
+    return button;
+}
+
+void step(int &position, int delta)
+{
+    position = std::clamp(position + delta, 0, 10);
+}
+
+bool is_power_key(const char *text, int key)
+{
+    if (text && (text[0] == '\\' || text[0] == '\'') && text[1] == '\0')
+        return true;
+    return key == '\\' || key == '\'';
+}
+
+void stick_key(int key)
+{
+    switch (key) {
+    case 'e': step(Gui.throttle, 1); break;
+    case 'd': step(Gui.throttle, -1); break;
+    case 'q': step(Gui.elevator, 1); break;
+    case 'a': step(Gui.elevator, -1); break;
+    case 'w': step(Gui.rudder, 1); break;
+    case 's': step(Gui.rudder, -1); break;
+    case 'r': step(Gui.aileron, 1); break;
+    case 'f': step(Gui.aileron, -1); break;
+    case 't': step(Gui.aux4, 1); break;
+    case 'g': step(Gui.aux4, -1); break;
+    case 'y': step(Gui.aux5, 1); break;
+    case 'h': step(Gui.aux5, -1); break;
+    case 'x': Gui.rud_dr = (Gui.rud_dr + 1) % 6; break;
+    case 'c': Gui.ele_dr = (Gui.ele_dr + 1) % 6; break;
+    case 'v':
+        Gui.ail_dr = (Gui.ail_dr + 1) % 6;
+        Gui.dr = Gui.ail_dr;
+        break;
+    case 'z': Gui.gear = !Gui.gear; break;
+    case 'b': Gui.mix = (Gui.mix + 1) % 3; break;
+    case 'n': Gui.fmod = (Gui.fmod + 1) % 3; break;
+    case 'o': step(Gui.aux2, 1); break;
+    case 'l': step(Gui.aux2, -1); break;
+    case 'p': step(Gui.aux3, 1); break;
+    case ';': step(Gui.aux3, -1); break;
+    case 'u': step(Gui.aux6, 1); break;
+    case 'j': step(Gui.aux6, -1); break;
+    case 'i': step(Gui.aux7, 1); break;
+    case 'k': step(Gui.aux7, -1); break;
+    case 'm': Gui.hold = !Gui.hold; break;
+    case ',': Gui.trn = !Gui.trn; break;
+    default: break;
+    }
+}
+
+} // namespace
+
+GuiState Gui;
+TouchScale calibration = {65536, 65536, 0, 0};
+
+int EMU_KeyDown(const char *text, int key, int shift)
+{
+    const int button = lookup_button(text, key, shift);
+    if (button != BUT_NONE) {
+        Gui.buttons |= BUTTON_MASK(button);
+        Gui.pressed_by[button - 1] = key;
+        return 1;
+    }
+    if (is_power_key(text, key)) {
+        Gui.powerdown = 1;
+        return 1;
+    }
+    stick_key(key);
+    return 1;
+}
+
+int EMU_KeyUp(const char *, int key, int)
+{
+    for (int i = 0; i < BUT_LAST - 1; i++) {
+        if (Gui.pressed_by[i] == key) {
+            Gui.buttons &= ~BUTTON_MASK(i + 1);
+            Gui.pressed_by[i] = 0;
+        }
+    }
+    return 1;
+}
+
+void EMU_Pointer(int down, int x, int y)
+{
+    if (!down) {
+        Gui.mouse = 0;
+        return;
+    }
+    Gui.mouse = 1;
+    x = std::clamp(x, 0, LCD_WIDTH - 1);
+    y = std::clamp(y - IMAGE_YPOS, 0, LCD_HEIGHT - 1);
+    Gui.mousex = static_cast<u16>(static_cast<s64>(x) * calibration.xscale / 65536 + calibration.xoffset);
+    Gui.mousey = static_cast<u16>(static_cast<s64>(y) * calibration.yscale / 65536 + calibration.yoffset);
+}

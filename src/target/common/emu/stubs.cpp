@@ -1,0 +1,109 @@
+/* The desktop stand-ins for the handset's drivers: power, files and
+   directory listing, backlight and contrast, and the idle drivers. */
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <unistd.h>
+
+#include "target.h"
+#include "target/common/emu/emu.h"
+
+volatile s16 ppmChannels[8];
+volatile u8 ppmSync;
+
+namespace {
+DIR *dh;
+}
+
+u32 ScanButtons(void)
+{
+    return Gui.buttons;
+}
+
+void PWR_Init(void) {}
+
+int PWR_CheckPowerSwitch(void)
+{
+    WINDOW_Check();
+    return Gui.powerdown;
+}
+
+void PWR_Shutdown(void)
+{
+    TICK_Stop();
+    exit(0);
+}
+
+u16 PWR_ReadVoltage(void)
+{
+    return 9000;
+}
+
+int FS_Mount(void *, const char *)
+{
+    return chdir("filesystem/zere10") == 0;
+}
+
+int FS_OpenDir(const char *path)
+{
+    if (dh)
+        closedir(dh);
+    dh = opendir(path);
+    return dh != nullptr;
+}
+
+/* Names longer than the handset's 12 characters are cut. */
+int FS_ReadDir(char *path)
+{
+    if (!dh)
+        return 0;
+    const struct dirent *entry = readdir(dh);
+    if (!entry)
+        return 0;
+    strncpy(path, entry->d_name, 12);
+    path[12] = '\0';
+    return 1;
+}
+
+void FS_CloseDir(void)
+{
+    if (dh)
+        closedir(dh);
+    dh = nullptr;
+}
+
+void fempty(FILE *fh)
+{
+    fflush(fh);
+    const int fd = fileno(fh);
+    const off_t length = lseek(fd, 0, SEEK_END);
+    if (length > 0 && ftruncate(fd, 0) == 0 && ftruncate(fd, length) != 0)
+        tfp_printf("Couldn't clear file\n");
+    rewind(fh);
+}
+
+void BACKLIGHT_Init(void) {}
+
+void BACKLIGHT_Brightness(u8 brightness)
+{
+    tfp_printf("Brightness: %d\n", brightness);
+}
+
+void LCD_Contrast(u8 contrast)
+{
+    tfp_printf("Contrast: %d\n", contrast);
+}
+
+void USB_Enable(u8, u8) {}
+void USB_Disable(void) {}
+void HID_Enable(void) {}
+void HID_Disable(void) {}
+void HID_Write(s8 *, u8) {}
+void PPMin_Start(void) {}
+void PPMin_Stop(void) {}
+void PPMin_TIM_Init(void) {}
+void SPI_FlashBlockWriteEnable(u8) {}
+void UART_Initialize(void) {}
+void Initialize_ButtonMatrix(void) {}
+void SPIFlash_Init(void) {}
+void SPITouch_Init(void) {}

@@ -1,0 +1,97 @@
+/* The headless handset for tests: the platform seams of the window and the
+   tick, served from memory and driven by the test's own clock. */
+#include "headless.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "target.h"
+#include "target/common/emu/emu.h"
+
+namespace {
+u32 now_ms;
+std::string captured;
+int window_checks, window_flushes, lcd_redraws;
+bool tick_running;
+}
+
+void HEADLESS_Reset(void)
+{
+    captured.clear();
+    window_checks = window_flushes = lcd_redraws = 0;
+}
+
+void HEADLESS_SetClock(u32 ms) { now_ms = ms; }
+
+void HEADLESS_Tick(unsigned n)
+{
+    while (n--) {
+        now_ms++;
+        ALARMhandler();
+    }
+}
+
+std::string HEADLESS_TakeOutput(void)
+{
+    std::string out;
+    out.swap(captured);
+    return out;
+}
+
+int HEADLESS_WindowChecks(void) { return window_checks; }
+int HEADLESS_WindowFlushes(void) { return window_flushes; }
+int HEADLESS_LcdRedraws(void) { return lcd_redraws; }
+bool HEADLESS_TickRunning(void) { return tick_running; }
+
+std::string HEADLESS_LcdPicture(void)
+{
+    std::string picture;
+    for (int y = 0; y < LCD_HEIGHT; y++) {
+        for (int x = 0; x < LCD_WIDTH; x++) {
+            bool on = true, off = true;
+            for (int dy = 0; dy < LCD_ZOOM; dy++)
+                for (int dx = 0; dx < LCD_ZOOM; dx++)
+                    for (int c = 0; c < 3; c++) {
+                        const u8 v = Gui.image[((y * LCD_ZOOM + dy) * IMAGE_WIDTH + x * LCD_ZOOM + dx) * 3 + c];
+                        on = on && v == PIXEL_ON;
+                        off = off && v == PIXEL_OFF;
+                    }
+            picture += on ? '#' : off ? '.' : '?';
+        }
+        picture += '\n';
+    }
+    return picture;
+}
+
+/* The platform seams */
+
+void LCD_Init(void)
+{
+    memset(&Gui, 0, sizeof Gui);
+    Gui.init = 1;
+}
+
+void WINDOW_Check(void) { window_checks++; }
+void WINDOW_Flush(void) { window_flushes++; }
+void WINDOW_RedrawLcd(void) { lcd_redraws++; }
+
+void TICK_Start(void) { tick_running = true; }
+void TICK_Stop(void) { tick_running = false; }
+
+/* Runs ticks until one of the bits is set; a wait that no armed callback
+   can end is a test failure. */
+void TICK_Wait(u8 mask)
+{
+    for (int i = 0; i < 1000000; i++) {
+        if (priority_ready & mask)
+            return;
+        HEADLESS_Tick(1);
+    }
+    fprintf(stderr, "headless: nothing sets the awaited flags\n");
+    abort();
+}
+
+u32 CLOCK_getms(void) { return now_ms; }
+
+void CONSOLE_Write(const char *text, u32 len) { captured.append(text, len); }
