@@ -29,6 +29,9 @@ void CLOCK_StartTimer(u16 us, u16 (*cb)(void));
 void CLOCK_StopTimer(void);
 void CLOCK_StartWatchdog(void);
 void CLOCK_ResetWatchdog(void);
+/* Non-zero while the tick handler runs (code that must not open files
+   or touch the screen from the tick checks it). */
+int CLOCK_InTick(void);
 /* Blocks until one of the bits of mask is set in priority_ready. */
 void CLOCK_WaitReady(u8 mask);
 

@@ -19,6 +19,7 @@ constexpr u32 LOW_PERIOD = 100;
 volatile u32 msec_cbtime[3];
 volatile u8 timer_enable;
 u16 (*volatile timer_callback)(void);
+volatile int in_tick;
 
 bool reached(u32 now, u32 deadline)
 {
@@ -91,6 +92,11 @@ void CLOCK_ResetWatchdog(void)
     }
 }
 
+int CLOCK_InTick(void)
+{
+    return in_tick;
+}
+
 void CLOCK_WaitReady(u8 mask)
 {
     TICK_Wait(mask);
@@ -101,6 +107,7 @@ void CLOCK_WaitReady(u8 mask)
 void ALARMhandler(void)
 {
     const u32 now = CLOCK_getms();
+    in_tick = 1;
     if (timer_callback && (timer_enable & (1u << PROTOCOL_TIMER)) &&
         reached(now, msec_cbtime[PROTOCOL_TIMER])) {
         const u16 delay = timer_callback();
@@ -116,4 +123,5 @@ void ALARMhandler(void)
         priority_ready.fetch_or(2);
         msec_cbtime[LOW_PRIORITY] = msec_cbtime[LOW_PRIORITY] + LOW_PERIOD;
     }
+    in_tick = 0;
 }
