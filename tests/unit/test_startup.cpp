@@ -1,0 +1,106 @@
+/* Start-up and the main loop on the headless handset: the order of the
+   start, the first 100 ms tick, stick placement and the power switch. */
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "config/tx.h"
+#include "headless.h"
+#include "main.h"
+#include "target.h"
+#include "target/common/emu/emu.h"
+
+namespace {
+
+std::string read_file(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class Startup : public ::testing::Test {
+protected:
+    char dir[64] = "/tmp/velmora-start-XXXXXX";
+    char old_cwd[4096] = {};
+    void SetUp() override
+    {
+        ASSERT_NE(getcwd(old_cwd, sizeof old_cwd), nullptr);
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        const std::string copy = std::string("cp -r ") + VELMORA_SOURCE_DIR + "/filesystem " + dir;
+        ASSERT_EQ(system(copy.c_str()), 0);
+        ASSERT_EQ(chdir(dir), 0);
+        HEADLESS_Reset();
+        HEADLESS_SetClock(5000);
+    }
+    void TearDown() override
+    {
+        CLOCK_ClearMsecCallback(MEDIUM_PRIORITY);
+        CLOCK_ClearMsecCallback(LOW_PRIORITY);
+        CLOCK_StopTimer();
+        priority_ready = 0;
+        Gui.powerdown = 0;
+        ASSERT_EQ(chdir(old_cwd), 0);
+        ASSERT_EQ(system((std::string("rm -rf ") + dir).c_str()), 0);
+    }
+    std::string tx_path() const { return std::string(dir) + "/filesystem/zere10/tx.ini"; }
+};
+
+/* The lines of `out` in the order given, each one found after the last. */
+void expect_in_order(const std::string &out, std::initializer_list<const char *> lines)
+{
+    size_t at = 0;
+    for (const char *line : lines) {
+        const size_t found = out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing after offset " << at << ": " << line << "\n" << out;
+        at = found + strlen(line);
+    }
+}
+
+} // namespace
+
+TEST_F(Startup, StartsAndWaitsForTheFirstLowPriorityTick)
+{
+    MAIN_Startup();
+    const std::string out = HEADLESS_TakeOutput();
+    EXPECT_EQ(out.rfind("Brightness: 1\n", 0), 0u) << out;
+    expect_in_order(out, {"Brightness: 1\n", "Brightness: 5\n", "Contrast: 5\n"});
+    EXPECT_TRUE(priority_ready & 2);
+    EXPECT_EQ(CLOCK_getms(), 5100u);
+    EXPECT_TRUE(HEADLESS_TickRunning());
+
+    /* The sticks are placed by the first pass, with the mode of tx.ini. */
+    Gui.elevator = Gui.throttle = 7;
+    EventLoop();
+    EXPECT_EQ(Gui.elevator, 0);
+    EXPECT_EQ(Gui.throttle, 5);
+    EXPECT_EQ(priority_ready & 2, 0);
+    Gui.elevator = 3;
+    EventLoop();
+    EXPECT_EQ(Gui.elevator, 3);
+}
+
+TEST_F(Startup, WithoutItsFilesystemStartsOnDefaults)
+{
+    ASSERT_EQ(system("rm -rf filesystem"), 0);
+    MAIN_Startup();
+    expect_in_order(HEADLESS_TakeOutput(), {"Brightness: 1\n", "Brightness: 5\n", "Contrast: 5\n"});
+    EventLoop();
+    EXPECT_EQ(Gui.elevator, 0);
+}
+
+TEST_F(Startup, PowerSwitchEndsWithStatusZeroAndKeepsTheSettingsFile)
+{
+    const std::string before = read_file(tx_path());
+    ASSERT_FALSE(before.empty());
+    MAIN_Startup();
+    EventLoop();
+    EMU_KeyDown("'", '\'', 0);
+    EXPECT_EXIT(EventLoop(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(read_file(tx_path()), before);
+}
