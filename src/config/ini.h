@@ -5,10 +5,17 @@
 
 #include <cstdio>
 
+/* A line holds at most 199 characters; the rest of a longer line is read
+   as the next line. Section names are cut to 49 characters. */
+constexpr int INI_MAX_LINE = 200;
+constexpr int INI_MAX_SECTION = 50;
+
 /* 1: accepted; other: the line is in error; -1: in error, stop reading. */
 typedef int (*ini_handler)(void *user, const char *section, const char *name, const char *value);
 
+/* -1 when the file cannot be opened, else as ini_parse_file. */
 int ini_parse(const char *filename, ini_handler handler, void *user);
+/* 0 when every line was accepted, else the number of the first line that was not. */
 int ini_parse_file(FILE *file, ini_handler handler, void *user);
 
 #endif
