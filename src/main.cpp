@@ -66,6 +66,7 @@ void EventLoop(void)
         CONFIG_SaveTxIfNeeded();
         PWR_Shutdown();
     }
+    TOUCH_Handler();
     if (priority_ready & 2) {
         priority_ready.fetch_and(static_cast<u8>(~2u));
     }

@@ -101,5 +101,6 @@ void UART_Initialize(void);
 void Initialize_ButtonMatrix(void);
 void SPIFlash_Init(void);
 void SPITouch_Init(void);
+void TOUCH_Handler(void);
 
 #endif

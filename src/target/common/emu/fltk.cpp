@@ -107,6 +107,7 @@ void LCD_Init(void)
     image_ypos = IMAGE_YPOS;
     image = new image_box(0, image_ypos, IMAGE_WIDTH, IMAGE_HEIGHT);
     memset(&Gui, 0, sizeof Gui);
+    Gui.last_redraw = CLOCK_getms();
     for (int i = 0; i < NUM_TX_INPUTS; i++) {
         const int x = i <= 9 ? 346 : 486;
         const int y = 5 + 20 * (i <= 9 ? i : i - 10);

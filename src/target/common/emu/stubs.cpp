@@ -107,3 +107,5 @@ void UART_Initialize(void) {}
 void Initialize_ButtonMatrix(void) {}
 void SPIFlash_Init(void) {}
 void SPITouch_Init(void) {}
+/* The handset has no touch screen. */
+void TOUCH_Handler(void) {}
