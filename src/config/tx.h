@@ -77,6 +77,23 @@ struct Transmitter {
     struct CountDownTimerSettings countdown_timer_settings;
 };
 
+/* The change check takes a CRC over the whole record, padding included:
+   the load clears the record first, and stores into it go member by
+   member (mcu_pin and AutoDimmer have padding at their ends). */
+static_assert(sizeof(enum Mode) == 1 && sizeof(struct mcu_pin) == 8, "field sizes");
+static_assert(sizeof(struct StickCalibration) == 6 && sizeof(struct TouchCalibration) == 16, "calibration sizes");
+static_assert(sizeof(struct AutoDimmer) == 8 && sizeof(struct CountDownTimerSettings) == 8, "timer sizes");
+static_assert(offsetof(struct Transmitter, mode) == 6 && offsetof(struct Transmitter, batt_alarm) == 8 &&
+                  offsetof(struct Transmitter, power_alarm) == 10 && offsetof(struct Transmitter, batt_critical) == 12 &&
+                  offsetof(struct Transmitter, vibration_state) == 18,
+              "settings layout: padding at bytes 7, 11 and 19");
+static_assert(offsetof(struct Transmitter, module_enable) == 20 && offsetof(struct Transmitter, module_poweramp) == 52 &&
+                  offsetof(struct Transmitter, calibration) == 54 && offsetof(struct Transmitter, touch) == 92,
+              "module and calibration layout: padding at bytes 53, 90 and 91");
+static_assert(offsetof(struct Transmitter, auto_dimmer) == 108 &&
+                  offsetof(struct Transmitter, countdown_timer_settings) == 116 && sizeof(struct Transmitter) == 124,
+              "timer layout");
+
 extern struct Transmitter Transmitter;
 
 void CONFIG_LoadTx(void);
