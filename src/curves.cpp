@@ -1,0 +1,230 @@
+/* Curves: the evaluation of every curve type in integer arithmetic (all
+   divisions truncate toward zero), and the names and point counts of the types. */
+#include "curves.h"
+
+#include <array>
+
+#include "config/language.h"
+
+namespace {
+
+constexpr s32 FULL = 10000;
+
+s32 clamp(s32 v, s32 lo, s32 hi)
+{
+    return v < lo ? lo : v > hi ? hi : v;
+}
+
+s32 abs32(s32 v)
+{
+    return v < 0 ? -v : v;
+}
+
+/* Inputs at or above the threshold, stretched onto 0..FULL. */
+s32 above_threshold(s32 x, s32 threshold)
+{
+    const s32 d = FULL - threshold;
+    if (d <= 0 || x < threshold)
+        return 0;
+    return (x - threshold) * FULL / d;
+}
+
+/* The expo of one side, on unsigned magnitudes 0..FULL. */
+s16 expo_side(u32 v, u32 k)
+{
+    const u32 cube = ((v * v) / FULL * v) / FULL;
+    return static_cast<s16>((cube * k + (100 - k) * v + 50) / 100);
+}
+
+s32 expo(s32 x, const Curve *curve)
+{
+    const bool neg = x < 0;
+    const s32 k = clamp(neg ? curve->points[1] : curve->points[0], -100, 100);
+    if (k == 0)
+        return x;
+    const u32 v = static_cast<u32>(abs32(x));
+    const s32 y = k > 0 ? expo_side(v, static_cast<u32>(k))
+                        : FULL - expo_side(FULL - v, static_cast<u32>(-k));
+    return neg ? -y : y;
+}
+
+/* Zero inside the band; beyond it the distance from the band edge,
+   stretched so that full scale stays full scale, with the input's sign. */
+s32 deadband(s32 x, const Curve *curve)
+{
+    const bool neg = x < 0;
+    const s32 k = static_cast<u8>(neg ? curve->points[1] : curve->points[0]);
+    const s32 ax = abs32(x);
+    if (ax < k * 10)
+        return 0;
+    const s32 l = ((ax - FULL) * 1000 + (1000 - k) * FULL) / (1000 - k);
+    const s32 y = clamp(l, 0, FULL);
+    return neg ? -y : y;
+}
+
+int num_points(u32 type)
+{
+    return static_cast<int>(2 * type) - 15;
+}
+
+/* Interpolation in whole percent between segment ends truncated to whole percent. */
+s32 interpolate(s32 x, const Curve *curve, int n)
+{
+    const s32 step = 2 * FULL / (n - 1);
+    for (int i = 0; i < n - 1; i++) {
+        const s32 x1 = (i * step - FULL) / 100 * 100;
+        const s32 x2 = ((i + 1) * step - FULL) / 100 * 100;
+        if (x >= x1 && x <= x2) {
+            const s32 p1 = curve->points[i];
+            const s32 p2 = curve->points[i + 1];
+            return (p1 + (x - x1) * (p2 - p1) / (x2 - x1)) * 100;
+        }
+    }
+    return curve->points[n - 1] * 100;
+}
+
+/* Slope at point i, output percent per input percent, scaled by 1024. The
+   limit of three times a neighbouring secant keeps every segment monotonic. */
+s32 tangent(const Curve *curve, int n, int i)
+{
+    const s32 delta = 200 / (n - 1);
+    const s8 *p = curve->points;
+    if (i == 0)
+        return ((p[1] - p[0]) * 1024) / delta;
+    if (i == n - 1)
+        return ((p[n - 1] - p[n - 2]) * 1024) / delta;
+    const s32 s0 = ((p[i] - p[i - 1]) * 1024) / delta;
+    const s32 s1 = ((p[i + 1] - p[i]) * 1024) / delta;
+    const s32 m = (s0 + s1) / 2;
+    if (s0 == 0 || s1 == 0 || (s0 > 0) != (s1 > 0))
+        return 0;
+    if ((m * 1024) / s0 > 3072)
+        return 3 * s0;
+    if ((m * 1024) / s1 > 3072)
+        return 3 * s1;
+    return m;
+}
+
+/* Cubic Hermite spline through the points; fractions are in 1/1024. */
+s32 hermite(s32 x, const Curve *curve, int n)
+{
+    x = clamp(x, -FULL, FULL);
+    const s32 step = 2 * FULL / (n - 1);
+    for (int i = 0; i < n - 1; i++) {
+        const s32 x0 = i * step - FULL;
+        const s32 x1 = i == n - 2 ? FULL : x0 + step;
+        if (x < x0 || x > x1)
+            continue;
+        const s32 y0 = curve->points[i] * 100;
+        const s32 y1 = curve->points[i + 1] * 100;
+        const s32 m0 = tangent(curve, n, i);
+        const s32 m1 = tangent(curve, n, i + 1);
+        const s32 h = x1 - x0;
+        const s32 t = ((x - x0) * 1024) / h;
+        const s32 t2 = t * t / 1024;
+        const s32 t3 = t2 * t / 1024;
+        const s32 h00 = 2 * t3 - 3 * t2 + 1024;
+        const s32 h10 = t3 - 2 * t2 + t;
+        const s32 h01 = 3 * t2 - 2 * t3;
+        const s32 h11 = t3 - t2;
+        const s32 sum = y0 * h00 + (m0 * h10 / 1024) * h + (m1 * h11 / 1024) * h + y1 * h01;
+        return sum / 1024;
+    }
+    return 0;
+}
+
+/* Untranslated names by type; "> 0" and "< 0" stay as they are. */
+constexpr std::array<const char *, CURVE_LAST> curve_names = {
+    "1-to-1", "Fixed", "Min/Max", "Zero/Max", "> 0", "< 0", "ABSVAL", "EXPO %d", "Deadband",
+    "3 Point", "5 Point", "7 Point", "9 Point", "11 Point", "13 Point",
+};
+
+} // namespace
+
+s16 CURVE_Evaluate(s16 xval, struct Curve *curve)
+{
+    const u32 type = curve->type & CURVE_TYPE_MASK;
+    if (type == CURVE_NONE)
+        return xval;
+    const s32 x = clamp(xval, -FULL, FULL);
+    const s32 p = curve->points[0] * 100;
+    s32 y;
+    switch (type) {
+    case CURVE_FIXED:
+        y = FULL;
+        break;
+    case CURVE_MIN_MAX:
+        y = x < p ? -FULL : FULL;
+        break;
+    case CURVE_ZERO_MAX:
+        y = x < p ? 0 : FULL;
+        break;
+    case CURVE_GT_ZERO:
+        y = above_threshold(x, p);
+        break;
+    case CURVE_LT_ZERO: {
+        const s32 d = -p - FULL;
+        y = (d >= 0 || x > p) ? 0 : (p - x) * FULL / d;
+        break;
+    }
+    case CURVE_ABSVAL: {
+        const s32 d = -p - FULL;
+        if (x >= p)
+            y = above_threshold(x, p);
+        else
+            y = d >= 0 ? 0 : (x - p) * FULL / d;
+        break;
+    }
+    case CURVE_EXPO:
+        y = expo(x, curve);
+        break;
+    case CURVE_DEADBAND:
+        y = deadband(x, curve);
+        break;
+    case CURVE_3POINT:
+    case CURVE_5POINT:
+    case CURVE_7POINT:
+    case CURVE_9POINT:
+    case CURVE_11POINT:
+    case CURVE_13POINT:
+        y = (curve->type & CURVE_SMOOTH) ? hermite(x, curve, num_points(type))
+                                         : interpolate(x, curve, num_points(type));
+        break;
+    default:
+        /* a type no model can hold: the clamped input */
+        y = x;
+        break;
+    }
+    return static_cast<s16>(y);
+}
+
+const char *CURVE_GetName(char *str, int len, struct Curve *curve)
+{
+    const u32 type = curve->type & CURVE_TYPE_MASK;
+    switch (type) {
+    case CURVE_GT_ZERO:
+    case CURVE_LT_ZERO:
+        return curve_names[type];
+    case CURVE_EXPO:
+        tr_snprintf(str, len, "EXPO %d", curve->points[0]);
+        return str;
+    default:
+        return _tr(type < CURVE_LAST ? curve_names[type] : "Unknown");
+    }
+}
+
+/* Types beyond the last known one use no points (their count would run
+   past the 13 points of the record). */
+u8 CURVE_NumPoints(struct Curve *curve)
+{
+    const u32 type = curve->type & CURVE_TYPE_MASK;
+    if (type <= CURVE_FIXED)
+        return 0;
+    if (type <= CURVE_ABSVAL)
+        return 1;
+    if (type <= CURVE_DEADBAND)
+        return 2;
+    if (type < CURVE_LAST)
+        return static_cast<u8>(num_points(type));
+    return 0;
+}
