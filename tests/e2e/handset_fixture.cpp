@@ -1,0 +1,180 @@
+// The end-to-end fixture: scratch directory, private X server, the program under
+// test, and the waits that compare its window with reference pictures.
+#include "handset_fixture.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace e2e {
+
+namespace {
+
+constexpr int WINDOW_WIDTH = 576, WINDOW_HEIGHT = 306;
+constexpr auto START_TIME = std::chrono::seconds(5);
+
+std::string test_name()
+{
+    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char &c : name)
+        if (c == '/')
+            c = '_';
+    return name;
+}
+
+}  // namespace
+
+Readout input_readout(int input)
+{
+    const int i = input - 1;
+    return {"input " + std::to_string(input), i <= 9 ? 346 : 486, 5 + 20 * (i <= 9 ? i : i - 10), 60, 15};
+}
+
+Readout channel_readout(int channel)
+{
+    static constexpr int column_x[3] = {306, 406, 516};
+    const int c = channel - 1;
+    return {"channel " + std::to_string(channel), column_x[c / 4], 221 + 20 * (c % 4), 50, 15};
+}
+
+void HandsetTest::SetUp()
+{
+    std::string pattern = (fs::temp_directory_path() / "velmora-e2e-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    root_ = dir_ + "/filesystem/zere10";
+    fs::create_directories(dir_ + "/filesystem");
+    fs::copy(VELMORA_SOURCE_DIR "/filesystem/zere10", root_, fs::copy_options::recursive);
+
+    x_ = std::make_unique<XServer>(dir_);
+
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+    out_ = std::make_unique<PipeReader>(fds[0]);
+    const int err = open((dir_ + "/program.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    SpawnOptions options;
+    options.cwd = dir_;
+    options.stdout_fd = fds[1];
+    options.stderr_fd = err;
+    pid_ = spawn({EMU_BINARY}, x_->env(), options);
+    close(fds[1]);
+    close(err);
+
+    ASSERT_TRUE(out_->wait_for_line(std::regex("^Contrast: "), after(START_TIME)))
+        << "the program printed no contrast line; its output:\n" << out_->text();
+    window_ = x_->wait_window_of(pid_, after(START_TIME));
+    ASSERT_NE(window_, 0u) << "the program showed no window";
+    const auto g = x_->geometry(window_);
+    ASSERT_EQ(g.width, WINDOW_WIDTH);
+    ASSERT_EQ(g.height, WINDOW_HEIGHT);
+    ASSERT_TRUE(x_->focus(window_, after(START_TIME))) << "the window does not take the keyboard focus";
+}
+
+void HandsetTest::TearDown()
+{
+    if (pid_ > 0)
+        kill_and_reap(pid_);
+    if (HasFailure()) {
+        std::cerr << "--- program standard output:\n" << (out_ ? out_->text() : "")
+                  << "--- program standard error:\n" << read_file(dir_ + "/program.err")
+                  << "--- Xvfb log:\n" << read_file(dir_ + "/xvfb.log");
+    }
+    out_.reset();
+    x_.reset();
+    if (!dir_.empty()) {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+}
+
+void HandsetTest::press(const std::string &keys) { x_->key(keys); }
+
+bool HandsetTest::running() { return !wait_exit(pid_, Clock::now()); }
+
+std::optional<int> HandsetTest::exit_status(std::chrono::milliseconds within)
+{
+    const auto status = wait_exit(pid_, after(within));
+    if (status)
+        pid_ = -1;
+    return status;
+}
+
+std::string HandsetTest::read_file(const std::string &path) const
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string HandsetTest::bundled_tx_ini() const { return read_file(VELMORA_SOURCE_DIR "/filesystem/zere10/tx.ini"); }
+
+const Picture &HandsetTest::reference(int width, int height, const std::string &text)
+{
+    const std::string key = std::to_string(width) + "x" + std::to_string(height) + ":" + text;
+    auto found = references_.find(key);
+    if (found != references_.end())
+        return found->second;
+    const auto result = run({READOUT_REF, std::to_string(width), std::to_string(height), text}, x_->env(),
+                            after(START_TIME));
+    const auto picture = parse_ppm(result.out);
+    if (result.status != 0 || !picture || picture->width != width || picture->height != height)
+        throw std::runtime_error("the reference read-out for \"" + text + "\" could not be drawn");
+    return references_.emplace(key, *picture).first->second;
+}
+
+std::string HandsetTest::save_failure(const std::string &what, const Picture &picture)
+{
+    fs::create_directories(E2E_FAILURE_DIR);
+    std::string path = std::string(E2E_FAILURE_DIR) + "/" + test_name() + "-" + what + ".ppm";
+    for (char &c : path)
+        if (c == ' ')
+            c = '_';
+    std::ofstream(path, std::ios::binary) << to_ppm(picture);
+    return path;
+}
+
+::testing::AssertionResult HandsetTest::shows(const Readout &readout, const std::string &text,
+                                              std::chrono::milliseconds within)
+{
+    const Picture &expected = reference(readout.width, readout.height, text);
+    const auto deadline = after(within);
+    Picture actual;
+    do {
+        actual = x_->grab(window_, readout.x, readout.y, readout.width, readout.height);
+        if (actual == expected)
+            return ::testing::AssertionSuccess();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (Clock::now() < deadline);
+    return ::testing::AssertionFailure()
+           << readout.name << " does not show \"" << text << "\" (seen: " << save_failure(readout.name, actual)
+           << ", expected: " << save_failure(readout.name + "-expected", expected) << ")";
+}
+
+::testing::AssertionResult HandsetTest::lcd_shows(const LcdArt &expected, std::chrono::milliseconds within)
+{
+    const auto deadline = after(within);
+    Picture picture;
+    LcdReading reading;
+    do {
+        picture = x_->grab(window_);
+        reading = read_lcd(picture);
+        if (reading.error.empty() && reading.art == expected)
+            return ::testing::AssertionSuccess();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (Clock::now() < deadline);
+    auto failure = ::testing::AssertionFailure();
+    failure << "the LCD does not show the expected picture (window: " << save_failure("window", picture) << ")\n";
+    if (!reading.error.empty())
+        failure << reading.error << "\n";
+    return failure << lcd_difference(expected, reading.art);
+}
+
+}  // namespace e2e

@@ -1,0 +1,67 @@
+// The end-to-end fixture: the real handset program in its own Xvfb, started in a
+// scratch copy of the filesystem tree, with helpers to press keys and read the window.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "child_process.h"
+#include "picture.h"
+#include "x_server.h"
+
+namespace e2e {
+
+// A read-out field of the window, by its place.
+struct Readout {
+    std::string name;
+    int x, y, width, height;
+};
+Readout input_readout(int input);     // inputs 1 to 20
+Readout channel_readout(int channel); // channels 1 to 12
+
+constexpr auto SETTLE = std::chrono::seconds(3);  // the longest any screen change may take
+
+class HandsetTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Real key strokes (xdotool syntax: "e", "shift+q", "apostrophe", "Escape").
+    void press(const std::string &keys);
+
+    // Waits until the field shows exactly `text`, drawn as FLTK draws that text in such a field.
+    ::testing::AssertionResult shows(const Readout &readout, const std::string &text,
+                                     std::chrono::milliseconds within = SETTLE);
+    // Waits until the LCD shows `expected`.
+    ::testing::AssertionResult lcd_shows(const LcdArt &expected, std::chrono::milliseconds within = SETTLE);
+    // Waits for the program to end; its wait status, if it did.
+    std::optional<int> exit_status(std::chrono::milliseconds within = SETTLE);
+    bool running();
+
+    std::string read_file(const std::string &path) const;
+    std::string tx_ini() const { return read_file(root_ + "/tx.ini"); }
+    std::string bundled_tx_ini() const;
+
+    const std::string &scratch() const { return dir_; }
+    XServer &x() { return *x_; }
+    pid_t pid() const { return pid_; }
+    unsigned long window() const { return window_; }
+    PipeReader &output() { return *out_; }
+
+private:
+    const Picture &reference(int width, int height, const std::string &text);
+    std::string save_failure(const std::string &what, const Picture &picture);
+
+    std::string dir_, root_;
+    std::unique_ptr<XServer> x_;
+    pid_t pid_ = -1;
+    std::unique_ptr<PipeReader> out_;
+    unsigned long window_ = 0;
+    std::map<std::string, Picture> references_;
+};
+
+}  // namespace e2e
