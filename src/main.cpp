@@ -2,10 +2,16 @@
    the settings and model, the armed callbacks and the foreground passes. */
 #include "main.h"
 
+#include "buttons.h"
 #include "config/tx.h"
+#include "music.h"
 #include "protocol/interface.h"
 #include "target.h"
 #include "target/zud_orov10/capabilities.h"
+
+namespace {
+constexpr u32 SHUTDOWN_TUNE_MS = 700;
+}
 
 void Init(void)
 {
@@ -42,6 +48,7 @@ void MAIN_Startup(void)
     SPI_ProtoInit();
     BACKLIGHT_Brightness(Transmitter.brightness);
     LCD_Contrast(Transmitter.contrast);
+    MUSIC_Play(MUSIC_STARTUP);
     CLOCK_StartWatchdog();
 
     priority_ready = 0;
@@ -64,8 +71,16 @@ void EventLoop(void)
     priority_ready.fetch_and(static_cast<u8>(~1u));
     if (PWR_CheckPowerSwitch()) {
         CONFIG_SaveTxIfNeeded();
+        if (Transmitter.music_shutdown) {
+            MUSIC_Play(MUSIC_SHUTDOWN);
+            const u32 start = CLOCK_getms();
+            while (CLOCK_getms() - start < SHUTDOWN_TUNE_MS) {
+            }
+        }
         PWR_Shutdown();
     }
+    BUTTON_Handler();
+    MUSIC_PlayPending();
     TOUCH_Handler();
     if (priority_ready & 2) {
         priority_ready.fetch_and(static_cast<u8>(~2u));

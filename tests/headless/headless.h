@@ -10,7 +10,8 @@
 /* Clears the captured output and the window counters; the clock keeps its time. */
 void HEADLESS_Reset(void);
 void HEADLESS_SetClock(u32 ms);
-/* Advances the clock by one millisecond n times, running the tick each time. */
+/* Advances the clock by one millisecond n times, running the tick each time.
+   Code that spins reading the clock also advances it, a tick per 1000 reads. */
 void HEADLESS_Tick(unsigned n = 1);
 /* Returns what was printed since the last call (or reset) and forgets it. */
 std::string HEADLESS_TakeOutput(void);

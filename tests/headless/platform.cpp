@@ -10,6 +10,10 @@
 #include "target/common/emu/emu.h"
 
 namespace {
+/* Code that spins on the clock (the shutdown tune's wait, the USB wait
+   loops) lets time pass: so many reads without a tick make one tick. */
+constexpr int POLLS_PER_TICK = 1000;
+int polls;
 u32 now_ms;
 std::string captured;
 int window_checks, window_flushes, lcd_redraws;
@@ -28,6 +32,7 @@ void HEADLESS_Tick(unsigned n)
 {
     while (n--) {
         now_ms++;
+        polls = 0;
         ALARMhandler();
     }
 }
@@ -92,6 +97,11 @@ void TICK_Wait(u8 mask)
     abort();
 }
 
-u32 CLOCK_getms(void) { return now_ms; }
+u32 CLOCK_getms(void)
+{
+    if (++polls > POLLS_PER_TICK && !CLOCK_InTick())
+        HEADLESS_Tick(1);
+    return now_ms;
+}
 
 void CONSOLE_Write(const char *text, u32 len) { captured.append(text, len); }

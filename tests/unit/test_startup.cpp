@@ -2,7 +2,9 @@
    start, the first 100 ms tick, stick placement and the power switch. */
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -69,7 +71,7 @@ TEST_F(Startup, StartsAndWaitsForTheFirstLowPriorityTick)
     MAIN_Startup();
     const std::string out = HEADLESS_TakeOutput();
     EXPECT_EQ(out.rfind("Brightness: 1\n", 0), 0u) << out;
-    expect_in_order(out, {"Brightness: 1\n", "Brightness: 5\n", "Contrast: 5\n"});
+    expect_in_order(out, {"Brightness: 1\n", "Brightness: 5\n", "Contrast: 5\n", "beep\n"});
     EXPECT_TRUE(priority_ready & 2);
     EXPECT_EQ(CLOCK_getms(), 5100u);
     EXPECT_TRUE(HEADLESS_TickRunning());
@@ -103,4 +105,37 @@ TEST_F(Startup, PowerSwitchEndsWithStatusZeroAndKeepsTheSettingsFile)
     EMU_KeyDown("'", '\'', 0);
     EXPECT_EXIT(EventLoop(), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(read_file(tx_path()), before);
+}
+
+u32 shutdown_started;
+
+/* Reports, as the process ends, how long the power-off took and what it printed. */
+void report_shutdown()
+{
+    const std::string out = HEADLESS_TakeOutput();
+    fprintf(stderr, "after %u ms: %s", static_cast<unsigned>(CLOCK_getms() - shutdown_started), out.c_str());
+}
+
+TEST_F(Startup, ShutdownTunePlaysAndTheEndFollows700MsLater)
+{
+    MAIN_Startup();
+    EventLoop();
+    EMU_KeyDown("'", '\'', 0);
+    HEADLESS_TakeOutput();
+    EXPECT_EXIT(
+        {
+            Transmitter.music_shutdown = 1;
+            shutdown_started = CLOCK_getms();
+            atexit(report_shutdown);
+            EventLoop();
+        },
+        ::testing::ExitedWithCode(0), "after 70[01] ms: beep\n$");
+    EXPECT_EXIT(
+        {
+            Transmitter.music_shutdown = 0;
+            shutdown_started = CLOCK_getms();
+            atexit(report_shutdown);
+            EventLoop();
+        },
+        ::testing::ExitedWithCode(0), "after 0 ms: $");
 }
