@@ -60,8 +60,9 @@ int FS_ReadDir(char *path)
     const struct dirent *entry = readdir(dh);
     if (!entry)
         return 0;
-    strncpy(path, entry->d_name, 12);
-    path[12] = '\0';
+    const size_t len = strnlen(entry->d_name, 12);
+    memcpy(path, entry->d_name, len);
+    path[len] = '\0';
     return 1;
 }
 
