@@ -1,0 +1,28 @@
+/* Bitmap fonts kept in files, the registry of font names and the drawing
+   and measuring of UTF-8 text through the pixel layer. */
+#ifndef VELMORA_SCREEN_LCD_STRING_H
+#define VELMORA_SCREEN_LCD_STRING_H
+
+#include "common.h"
+
+constexpr int NUM_USERFONTS = 10;
+constexpr int FONT_NAME_LEN = 8;
+constexpr int MAX_FONT_RANGES = 20;
+constexpr int FONT_GLYPH_BYTES = 80;
+
+/* Slot n - 1 holds the name of font number n; font number 0 is no font. */
+extern char FontNames[NUM_USERFONTS][FONT_NAME_LEN + 1];
+
+u8 FONT_GetFromString(const char *value);
+u8 LCD_SetFont(unsigned idx);
+u8 LCD_GetFont(void);
+void LCD_SetFontColor(u16 color);
+void LCD_SetXY(unsigned x, unsigned y);
+void LCD_PrintStringXY(unsigned x, unsigned y, const char *str);
+void LCD_PrintString(const char *str);
+void LCD_PrintChar(u32 c);
+void LCD_PrintCharXY(unsigned x, unsigned y, u32 c);
+void LCD_GetCharDimensions(u32 c, u16 *width, u16 *height);
+void LCD_GetStringDimensions(const u8 *str, u16 *width, u16 *height);
+
+#endif

@@ -1,0 +1,23 @@
+/* mkbmp: turns an ASCII-art picture into a 16-bit 5-6-5 BMP image.
+   Usage: mkbmp INPUT.txt OUTPUT.bmp */
+#include <iostream>
+
+#include "asciiart.h"
+#include "tool_io.h"
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        std::cerr << "usage: mkbmp INPUT.txt OUTPUT.bmp\n";
+        return 2;
+    }
+    std::string text, error;
+    AsciiArt art;
+    if (!TOOL_ReadFile(argv[1], text))
+        return 1;
+    if (!ART_Parse(text, art, error)) {
+        std::cerr << "mkbmp: " << argv[1] << ": " << error << "\n";
+        return 1;
+    }
+    return TOOL_WriteFile(argv[2], ART_ToBmp(art)) ? 0 : 1;
+}
