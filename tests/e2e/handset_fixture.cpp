@@ -122,12 +122,21 @@ const Picture &HandsetTest::reference(int width, int height, const std::string &
     auto found = references_.find(key);
     if (found != references_.end())
         return found->second;
-    const auto result = run({READOUT_REF, std::to_string(width), std::to_string(height), text}, x_->env(),
-                            after(START_TIME));
+    Picture picture = render({READOUT_REF, std::to_string(width), std::to_string(height), text});
+    if (picture.width != width || picture.height != height)
+        throw std::runtime_error("the reference read-out for \"" + text + "\" has the wrong size");
+    return references_.emplace(key, std::move(picture)).first->second;
+}
+
+Picture HandsetTest::close_question_reference() { return render({CHOICE_REF}); }
+
+Picture HandsetTest::render(const std::vector<std::string> &argv)
+{
+    const auto result = run(argv, x_->env(), after(START_TIME));
     const auto picture = parse_ppm(result.out);
-    if (result.status != 0 || !picture || picture->width != width || picture->height != height)
-        throw std::runtime_error("the reference read-out for \"" + text + "\" could not be drawn");
-    return references_.emplace(key, *picture).first->second;
+    if (result.status != 0 || !picture)
+        throw std::runtime_error(argv[0] + " drew no picture");
+    return *picture;
 }
 
 std::string HandsetTest::save_failure(const std::string &what, const Picture &picture)
@@ -156,6 +165,21 @@ std::string HandsetTest::save_failure(const std::string &what, const Picture &pi
     return ::testing::AssertionFailure()
            << readout.name << " does not show \"" << text << "\" (seen: " << save_failure(readout.name, actual)
            << ", expected: " << save_failure(readout.name + "-expected", expected) << ")";
+}
+
+::testing::AssertionResult HandsetTest::window_shows(unsigned long window, const Picture &expected,
+                                                    const std::string &what, std::chrono::milliseconds within)
+{
+    const auto deadline = after(within);
+    Picture actual;
+    do {
+        actual = x_->grab(window);
+        if (actual == expected)
+            return ::testing::AssertionSuccess();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (Clock::now() < deadline);
+    return ::testing::AssertionFailure() << what << " does not look as expected (seen: " << save_failure(what, actual)
+                                         << ", expected: " << save_failure(what + "-expected", expected) << ")";
 }
 
 ::testing::AssertionResult HandsetTest::lcd_shows(const LcdArt &expected, std::chrono::milliseconds within)

@@ -36,6 +36,11 @@ protected:
     // Waits until the field shows exactly `text`, drawn as FLTK draws that text in such a field.
     ::testing::AssertionResult shows(const Readout &readout, const std::string &text,
                                      std::chrono::milliseconds within = SETTLE);
+    // Waits until the whole window shows `expected`.
+    ::testing::AssertionResult window_shows(unsigned long window, const Picture &expected, const std::string &what,
+                                            std::chrono::milliseconds within = SETTLE);
+    // The close question as FLTK draws it with this window's texts.
+    Picture close_question_reference();
     // Waits until the LCD shows `expected`.
     ::testing::AssertionResult lcd_shows(const LcdArt &expected, std::chrono::milliseconds within = SETTLE);
     // Waits for the program to end; its wait status, if it did.
@@ -54,6 +59,7 @@ protected:
 
 private:
     const Picture &reference(int width, int height, const std::string &text);
+    Picture render(const std::vector<std::string> &argv);
     std::string save_failure(const std::string &what, const Picture &picture);
 
     std::string dir_, root_;

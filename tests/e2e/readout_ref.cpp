@@ -5,39 +5,12 @@
 #include <FL/Fl_Output.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
-#include <X11/Xutil.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
-namespace {
-
-std::string grab(Window window, int width, int height)
-{
-    XImage *image = XGetImage(fl_display, window, 0, 0, width, height, AllPlanes, ZPixmap);
-    if (!image)
-        return {};
-    std::string ppm = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
-    for (int y = 0; y < height; y++)
-        for (int x = 0; x < width; x++) {
-            const unsigned long p = XGetPixel(image, x, y);
-            for (unsigned long mask : {image->red_mask, image->green_mask, image->blue_mask}) {
-                int shift = 0;
-                unsigned long m = mask;
-                while (m && !(m & 1)) {
-                    m >>= 1;
-                    shift++;
-                }
-                ppm.push_back(static_cast<char>(((p >> shift) & m) * 255 / (m ? m : 1)));
-            }
-        }
-    XDestroyImage(image);
-    return ppm;
-}
-
-}  // namespace
+#include "ppm_grab.h"
 
 int main(int argc, char **argv)
 {
@@ -50,7 +23,6 @@ int main(int argc, char **argv)
     // Below the handset window, so neither ever covers the other.
     Fl_Window window(0, 400, width, height * count);
     window.clear_border();
-    std::vector<Fl_Output *> outputs;
     for (int i = 0; i < count; i++) {
         auto *out = new Fl_Output(0, height * i, width, height);
         out->textsize(10);
@@ -67,7 +39,7 @@ int main(int argc, char **argv)
         Fl::check();
         Fl::flush();
         XSync(fl_display, False);
-        std::string now = grab(fl_xid(&window), width, height * count);
+        std::string now = grab_ppm(fl_display, fl_xid(&window), width, height * count);
         if (!now.empty() && now == last) {
             fwrite(now.data(), 1, now.size(), stdout);
             return fflush(stdout) == 0 ? 0 : 1;

@@ -28,9 +28,11 @@ class CloseButton : public HandsetTest, public ::testing::WithParamInterface<con
 
 TEST_P(CloseButton, AsksFirstThenEndsWithStatusZero)
 {
+    const Picture question = close_question_reference();  // drawn first: the two must never overlap
     x().send_delete_window(window());
     const unsigned long dialog = x().wait_window_of(pid(), after(SETTLE), {window()});
     ASSERT_NE(dialog, 0u) << "no question was shown";
+    EXPECT_TRUE(window_shows(dialog, question, "question"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(running()) << "the program ended before the question was answered";
 
