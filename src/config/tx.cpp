@@ -289,7 +289,7 @@ u32 get_field(const u8 *base, const Field &field)
 bool write_settings(FILE *fh)
 {
     const u8 *record = reinterpret_cast<const u8 *>(&Transmitter);
-    char pin[8];
+    char pin[PIN_NAME_SIZE];
     bool ok = write_fields(fh, record, top_fields, "", false);
 
     ok = tfp_fprintf(fh, "[%s]\n", "modules") >= 0 && ok;

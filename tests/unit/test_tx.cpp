@@ -283,7 +283,7 @@ TEST(ModulePins, SetAndName)
         {{0, 0}, "None"},
     };
     for (Case &c : names) {
-        char str[5];
+        char str[PIN_NAME_SIZE];
         EXPECT_STREQ(MCU_GetPinName(str, &c.pin), c.name);
     }
     CONFIG_LoadTx();

@@ -51,7 +51,7 @@ int MCU_SetPin(struct mcu_pin *port, const char *name)
     return 0;
 }
 
-/* str must hold 5 characters. */
+/* str holds PIN_NAME_SIZE characters. */
 const char *MCU_GetPinName(char *str, struct mcu_pin *port)
 {
     const u16 mask = port->pin;
@@ -61,10 +61,10 @@ const char *MCU_GetPinName(char *str, struct mcu_pin *port)
         int bit = 0;
         while (!(mask & (1u << bit)))
             bit++;
-        tfp_snprintf(str, 5, "%c%d", static_cast<char>('A' + i), bit);
+        tfp_snprintf(str, PIN_NAME_SIZE, "%c%d", static_cast<char>('A' + i), bit);
         return str;
     }
-    tfp_snprintf(str, 5, "%s", "None");
+    tfp_snprintf(str, PIN_NAME_SIZE, "%s", "None");
     return str;
 }
 
