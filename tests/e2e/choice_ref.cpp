@@ -1,5 +1,5 @@
 // Reference rendering of the close question: asks it with the same texts as the
-// handset window, and once the dialog has settled writes its pixels as PPM.
+// handset window and, once the focused dialog has settled, writes its pixels as PPM.
 //   e2e_choice_ref
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
@@ -17,11 +17,13 @@ namespace {
 std::string last;
 int rounds;
 
-// Runs inside the dialog's own loop: grab until two grabs in a row agree.
+// Runs inside the dialog's own loop: give the dialog the keyboard focus (the handset
+// window has it when it asks), then grab until two grabs in a row agree.
 void grab_dialog(void *)
 {
     Fl_Window *dialog = Fl::first_window();
     if (dialog && dialog->shown() && dialog->visible()) {
+        XSetInputFocus(fl_display, fl_xid(dialog), RevertToPointerRoot, CurrentTime);
         Fl::flush();
         XSync(fl_display, False);
         const std::string now = grab_ppm(fl_display, fl_xid(dialog), dialog->w(), dialog->h());

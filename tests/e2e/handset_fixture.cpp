@@ -128,7 +128,14 @@ const Picture &HandsetTest::reference(int width, int height, const std::string &
     return references_.emplace(key, std::move(picture)).first->second;
 }
 
-Picture HandsetTest::close_question_reference() { return render({CHOICE_REF}); }
+Picture HandsetTest::close_question_reference()
+{
+    Picture question = render({CHOICE_REF});
+    // The reference took the keyboard focus to draw its dialog as a focused one.
+    if (!x_->focus(window_, after(START_TIME)))
+        throw std::runtime_error("the window does not take the keyboard focus back");
+    return question;
+}
 
 Picture HandsetTest::render(const std::vector<std::string> &argv)
 {

@@ -39,7 +39,7 @@ protected:
     // Waits until the whole window shows `expected`.
     ::testing::AssertionResult window_shows(unsigned long window, const Picture &expected, const std::string &what,
                                             std::chrono::milliseconds within = SETTLE);
-    // The close question as FLTK draws it with this window's texts.
+    // The close question as FLTK draws it with this window's texts (the window keeps the focus).
     Picture close_question_reference();
     // Waits until the LCD shows `expected`.
     ::testing::AssertionResult lcd_shows(const LcdArt &expected, std::chrono::milliseconds within = SETTLE);
