@@ -80,11 +80,15 @@ void append(NameBuf &buf, const char *text, int max = 0x7FFF)
     }
 }
 
+/* A number goes in whole or not at all: "Ch12" never shows as "Ch1". */
 void append_number(NameBuf &buf, int number)
 {
     char digits[12];
-    tfp_snprintf(digits, sizeof digits, "%d", number);
-    append(buf, digits);
+    const int n = tfp_snprintf(digits, sizeof digits, "%d", number);
+    if (buf.pos + n > buf.len - 1)
+        buf.full = true;
+    else
+        append(buf, digits);
 }
 
 /* switchname: show a switch position's digit; ignore_rename: show

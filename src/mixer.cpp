@@ -26,6 +26,7 @@ volatile s16 raw[NUM_SOURCES + 1];
 
 buttonAction_t trim_action;
 u32 last_trim_beep;
+u16 last_trim_freq;
 
 s32 clamp16(s32 v)
 {
@@ -75,15 +76,30 @@ s32 get_trim(u8 src)
     return 0;
 }
 
+s16 read_input(u8 i)
+{
+    return CHAN_ReadInput(MIXER_MapChannel(i));
+}
+
+/* The inputs that no trainer channel may replace are read first, so that
+   a trainer switch among them counts as it stands in this pass. */
 void read_inputs(void)
 {
-    const bool replaced = ppm_mode() == PPM_IN_TRAIN2 && trainer_on();
-    for (u8 i = 1; i <= NUM_INPUTS; i++) {
-        const int j = replaced ? ppm_channel_for(i) : -1;
-        if (j < 0)
-            raw[i] = CHAN_ReadInput(MIXER_MapChannel(i));
-        else if (ppmSync)
-            raw[i] = ppmChannels[j];
+    const bool train2 = ppm_mode() == PPM_IN_TRAIN2;
+    for (u8 i = 1; i <= NUM_INPUTS; i++)
+        if (!train2 || ppm_channel_for(i) < 0)
+            raw[i] = read_input(i);
+    if (train2) {
+        const bool on = trainer_on();
+        for (u8 i = 1; i <= NUM_INPUTS; i++) {
+            const int j = ppm_channel_for(i);
+            if (j < 0)
+                continue;
+            if (!on)
+                raw[i] = read_input(i);
+            else if (ppmSync)
+                raw[i] = ppmChannels[j];
+        }
     }
     if (ppm_mode() == PPM_IN_SOURCE && ppmSync) {
         int count = Model.num_ppmin & 0x3F;
@@ -143,6 +159,7 @@ void trim_beep(s32 counts, s32 value)
         const s32 away = value < 0 ? -counts : counts;
         freq = away < 0 ? 1000 : 1300;
     }
+    last_trim_freq = freq;
     SOUND_SetFrequency(freq, static_cast<u8>(Transmitter.volume * 10));
     SOUND_StartWithoutVibrating(TRIM_BEEP_MS, nullptr);
 }
@@ -376,8 +393,9 @@ s8 *MIXER_GetTrim(u8 i)
     Trim *trim = &Model.trims[i];
     if (trim->sw == 0)
         return &trim->value[0];
-    int positions = INPUT_NumSwitchPos(trim->sw);
-    if (positions < 1)
+    /* from sw to the switch's last position; a source that is no switch is one */
+    int positions = INPUT_NumSwitchPos(trim->sw) - INPUT_SwitchPos(trim->sw);
+    if (INPUT_SwitchPos(trim->sw) < 0)
         positions = 1;
     if (positions > 3)
         positions = 3;
@@ -460,6 +478,11 @@ u8 MIXER_UpdateTrim(u32 buttons, u8 flags, void *data)
         trim_beep(counts, *value);
     }
     return 1;
+}
+
+u16 MIXER_GetTrimBeepFreq(void)
+{
+    return last_trim_freq;
 }
 
 u8 MIXER_MapChannel(u8 channel)

@@ -147,6 +147,8 @@ s32 MIXER_GetTrimValue(int i);
 u8 MIXER_SourceHasTrim(u8 src);
 void MIXER_RegisterTrimButtons(void);
 u8 MIXER_UpdateTrim(u32 buttons, u8 flags, void *data);
+/* The tone (Hz) of the last trim beep, for the headless checks. */
+u16 MIXER_GetTrimBeepFreq(void);
 u8 MIXER_MapChannel(u8 channel);
 
 #endif
