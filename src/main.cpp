@@ -3,6 +3,7 @@
 #include "main.h"
 
 #include "buttons.h"
+#include "config/language.h"
 #include "config/tx.h"
 #include "music.h"
 #include "protocol/interface.h"
@@ -46,6 +47,7 @@ void MAIN_Startup(void)
     }
     CONFIG_LoadTx();
     SPI_ProtoInit();
+    CONFIG_ReadLang(Transmitter.language);
     BACKLIGHT_Brightness(Transmitter.brightness);
     LCD_Contrast(Transmitter.contrast);
     MUSIC_Play(MUSIC_STARTUP);

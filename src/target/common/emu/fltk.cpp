@@ -9,6 +9,7 @@
 #include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 
+#include "config/language.h"
 #include "config/tx.h"
 #include "emu.h"
 #include "mixer.h"
@@ -80,8 +81,8 @@ void update_channels(void *)
 void close_window(Fl_Widget *, void *)
 {
     char save_label[64];
-    tfp_snprintf(save_label, sizeof save_label, "%s && %s\n", "Save", "Exit");
-    if (fl_choice(" ", save_label, "Exit", nullptr) == 0)
+    tfp_snprintf(save_label, sizeof save_label, "%s && %s\n", _tr("Save"), _tr("Exit"));
+    if (fl_choice(" ", save_label, _tr("Exit"), nullptr) == 0)
         CONFIG_SaveTxIfNeeded();
     PWR_Shutdown();
 }
