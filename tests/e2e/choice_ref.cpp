@@ -15,25 +15,31 @@
 namespace {
 
 std::string last;
-int rounds;
+int agreeing, rounds;
+bool focused;
 
-// Runs inside the dialog's own loop: give the dialog the keyboard focus (the handset
-// window has it when it asks), then grab until two grabs in a row agree.
+// Runs inside the dialog's own loop: once the dialog is exposed give it the keyboard
+// focus (the handset window has it when it asks), then grab until three grabs agree.
 void grab_dialog(void *)
 {
     Fl_Window *dialog = Fl::first_window();
-    if (dialog && dialog->shown() && dialog->visible()) {
-        XSetInputFocus(fl_display, fl_xid(dialog), RevertToPointerRoot, CurrentTime);
+    if (dialog && dialog->shown()) {
+        if (!focused) {
+            dialog->wait_for_expose();
+            XSetInputFocus(fl_display, fl_xid(dialog), RevertToPointerRoot, CurrentTime);
+            focused = true;
+        }
         Fl::flush();
         XSync(fl_display, False);
         const std::string now = grab_ppm(fl_display, fl_xid(dialog), dialog->w(), dialog->h());
-        if (!now.empty() && now == last) {
+        agreeing = !now.empty() && now == last ? agreeing + 1 : 0;
+        if (agreeing == 2) {
             fwrite(now.data(), 1, now.size(), stdout);
             exit(fflush(stdout) == 0 ? 0 : 1);
         }
         last = now;
     }
-    if (++rounds > 100) {
+    if (++rounds > 200) {
         fprintf(stderr, "the dialog never settled\n");
         exit(1);
     }
