@@ -823,3 +823,17 @@ TEST_F(Trims, OutputChannelTrimIsAddedByItsLimitStage)
     EXPECT_EQ(raw(25), 5000);
     EXPECT_EQ(Channels[4], 3000);
 }
+
+/* Enable once the 5 ms callback runs the mixer: the tick itself recomputes
+   the channels of the model. */
+TEST_F(Mixing, DISABLED_TheFiveMillisecondTickRecomputesTheChannels)
+{
+    Gui.aileron = STICK_6000;
+    add(INP_AILERON, 7, 50);
+    CLOCK_SetMsecCallback(MEDIUM_PRIORITY, 5);
+    HEADLESS_Tick(4);
+    EXPECT_EQ(Channels[7], 0);
+    HEADLESS_Tick(1);
+    EXPECT_EQ(Channels[7], 3000);
+    CLOCK_ClearMsecCallback(MEDIUM_PRIORITY);
+}
