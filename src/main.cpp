@@ -5,6 +5,7 @@
 #include "buttons.h"
 #include "config/language.h"
 #include "config/tx.h"
+#include "mixer.h"
 #include "music.h"
 #include "protocol/interface.h"
 #include "target.h"
@@ -33,6 +34,7 @@ void Init(void)
 
 void medium_priority_cb(void)
 {
+    MIXER_CalcChannels();
 }
 
 void MAIN_Startup(void)
@@ -51,6 +53,7 @@ void MAIN_Startup(void)
     BACKLIGHT_Brightness(Transmitter.brightness);
     LCD_Contrast(Transmitter.contrast);
     MUSIC_Play(MUSIC_STARTUP);
+    MIXER_Init();
     CLOCK_StartWatchdog();
 
     priority_ready = 0;

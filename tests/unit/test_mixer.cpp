@@ -826,7 +826,7 @@ TEST_F(Trims, OutputChannelTrimIsAddedByItsLimitStage)
 
 /* Enable once the 5 ms callback runs the mixer: the tick itself recomputes
    the channels of the model. */
-TEST_F(Mixing, DISABLED_TheFiveMillisecondTickRecomputesTheChannels)
+TEST_F(Mixing, TheFiveMillisecondTickRecomputesTheChannels)
 {
     Gui.aileron = STICK_6000;
     add(INP_AILERON, 7, 50);

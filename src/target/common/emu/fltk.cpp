@@ -12,6 +12,7 @@
 #include "config/language.h"
 #include "config/tx.h"
 #include "emu.h"
+#include "inputs.h"
 #include "mixer.h"
 #include "target.h"
 #include "target/zud_orov10/capabilities.h"
@@ -92,10 +93,8 @@ const char *input_label(int input)
     char *label = input_labels[input - 1];
     if (input <= 4)
         tfp_snprintf(label, sizeof input_labels[0], "%s", tx_stick_names[input - 1]);
-    else if (tx_inputs[input].position >= 0)
-        tfp_snprintf(label, sizeof input_labels[0], "%s%d", tx_inputs[input].name, tx_inputs[input].position);
     else
-        tfp_snprintf(label, sizeof input_labels[0], "%s", tx_inputs[input].name);
+        INPUT_SourceName(label, sizeof input_labels[0], static_cast<u8>(input));
     return label;
 }
 
