@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,11 +50,44 @@ void check(int rc, const char *what)
         throw std::runtime_error(std::string(what) + ": " + strerror(rc));
 }
 
+// fork and exec, for a child that must not outlive this process: only calls that
+// are safe between fork and exec run in the child.
+pid_t spawn_tied(const std::vector<std::string> &argv, const std::vector<std::string> &env,
+                 const SpawnOptions &options)
+{
+    auto args = pointers(argv);
+    auto envp = pointers(env);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork: " + std::string(strerror(errno)));
+    if (pid > 0)
+        return pid;
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+        _exit(127);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    signal(SIGPIPE, SIG_DFL);
+    const int null_in = open("/dev/null", O_RDONLY), null_out = open("/dev/null", O_WRONLY);
+    if (null_in < 0 || null_out < 0 || dup2(null_in, 0) < 0 ||
+        dup2(options.stdout_fd >= 0 ? options.stdout_fd : null_out, 1) < 0 ||
+        dup2(options.stderr_fd >= 0 ? options.stderr_fd : null_out, 2) < 0 ||
+        (options.extra_fd >= 0 && options.extra_fd != 3 && dup2(options.extra_fd, 3) < 0) ||
+        (options.extra_fd == 3 && fcntl(3, F_SETFD, 0) < 0) ||
+        (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0))
+        _exit(127);
+    execve(args[0], args.data(), envp.data());
+    _exit(127);
+}
+
 }  // namespace
 
 pid_t spawn(const std::vector<std::string> &argv, const std::vector<std::string> &env,
             const SpawnOptions &options)
 {
+    if (options.dies_with_parent)
+        return spawn_tied(argv, env, options);
     posix_spawn_file_actions_t actions;
     check(posix_spawn_file_actions_init(&actions), "posix_spawn_file_actions_init");
     check(posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0), "stdin");

@@ -25,6 +25,7 @@ struct SpawnOptions {
     int stdout_fd = -1;         // -1: /dev/null
     int stderr_fd = -1;         // -1: /dev/null
     int extra_fd = -1;          // passed to the child as descriptor 3 when set
+    bool dies_with_parent = false;  // SIGKILLed when this process ends, however it ends
 };
 
 // Starts argv[0] (a path) and returns its pid; throws on failure.

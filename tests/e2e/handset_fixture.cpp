@@ -3,6 +3,7 @@
 #include "handset_fixture.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -46,6 +47,7 @@ Readout channel_readout(int channel)
 
 void HandsetTest::SetUp()
 {
+    signal(SIGPIPE, SIG_IGN);  // a reader of our output that goes away must not end us before the clean-up
     std::string pattern = (fs::temp_directory_path() / "velmora-e2e-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;

@@ -32,6 +32,7 @@ XServer::XServer(const std::string &log_dir)
     SpawnOptions options;
     options.extra_fd = fds[1];
     options.stderr_fd = log;
+    options.dies_with_parent = true;  // and with it every client still connected
     try {
         pid_ = spawn({"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
                       "-noreset"},
