@@ -10,6 +10,7 @@
 
 #include "config/tx.h"
 #include "headless.h"
+#include "scratch.h"
 #include "target.h"
 #include "target/common/emu/emu.h"
 #include "target/zud_orov10/capabilities.h"
@@ -261,21 +262,8 @@ TEST(Pixels, RowsWrapInBothDirectionsAndClipButAdvance)
 
 class Files : public ::testing::Test {
 protected:
-    char dir[64] = "/tmp/velmora-files-XXXXXX";
-    char old_cwd[4096] = {};
-    void SetUp() override
-    {
-        ASSERT_NE(getcwd(old_cwd, sizeof old_cwd), nullptr);
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        ASSERT_EQ(chdir(dir), 0);
-    }
-    void TearDown() override
-    {
-        FS_CloseDir();
-        ASSERT_EQ(chdir(old_cwd), 0);
-        std::string cmd = std::string("rm -rf ") + dir;
-        ASSERT_EQ(system(cmd.c_str()), 0);
-    }
+    ScratchDir scratch{"files"};
+    void TearDown() override { FS_CloseDir(); }
 };
 
 TEST_F(Files, ReadDirCutsNamesToTwelveCharacters)
@@ -311,7 +299,7 @@ TEST_F(Files, MountChangesIntoTheRoot)
     EXPECT_EQ(FS_Mount(nullptr, ""), 1);
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    EXPECT_EQ(std::string(cwd), std::string(dir) + "/filesystem/zere10");
+    EXPECT_EQ(std::string(cwd), scratch.path() + "/filesystem/zere10");
 }
 
 TEST_F(Files, EmptyKeepsTheLengthAndRewinds)

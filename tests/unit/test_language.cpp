@@ -13,26 +13,21 @@
 #include "config/language.h"
 #include "config/tx.h"
 #include "headless.h"
+#include "scratch.h"
 
 namespace {
 
 class Language : public ::testing::Test {
 protected:
-    char dir[64] = "/tmp/velmora-lang-XXXXXX";
-    char old_cwd[4096] = {};
+    ScratchDir scratch{"lang"};
     void SetUp() override
     {
-        ASSERT_NE(getcwd(old_cwd, sizeof old_cwd), nullptr);
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        ASSERT_EQ(chdir(dir), 0);
         ASSERT_EQ(mkdir("language", 0755), 0);
         HEADLESS_Reset();
     }
     void TearDown() override
     {
         CONFIG_ReadLang(0);
-        ASSERT_EQ(chdir(old_cwd), 0);
-        ASSERT_EQ(system((std::string("rm -rf ") + dir).c_str()), 0);
         HEADLESS_Reset();
     }
     /* Writes text as the only language file and loads it as language 1;

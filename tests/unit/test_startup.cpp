@@ -12,31 +12,20 @@
 
 #include "config/tx.h"
 #include "headless.h"
+#include "scratch.h"
 #include "main.h"
 #include "target.h"
 #include "target/common/emu/emu.h"
 
 namespace {
 
-std::string read_file(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 class Startup : public ::testing::Test {
 protected:
-    char dir[64] = "/tmp/velmora-start-XXXXXX";
-    char old_cwd[4096] = {};
+    ScratchDir scratch{"start"};
     void SetUp() override
     {
-        ASSERT_NE(getcwd(old_cwd, sizeof old_cwd), nullptr);
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        const std::string copy = std::string("cp -r ") + VELMORA_SOURCE_DIR + "/filesystem " + dir;
+        const std::string copy = std::string("cp -r ") + VELMORA_SOURCE_DIR + "/filesystem .";
         ASSERT_EQ(system(copy.c_str()), 0);
-        ASSERT_EQ(chdir(dir), 0);
         HEADLESS_Reset();
         HEADLESS_SetClock(5000);
     }
@@ -47,10 +36,8 @@ protected:
         CLOCK_StopTimer();
         priority_ready = 0;
         Gui.powerdown = 0;
-        ASSERT_EQ(chdir(old_cwd), 0);
-        ASSERT_EQ(system((std::string("rm -rf ") + dir).c_str()), 0);
     }
-    std::string tx_path() const { return std::string(dir) + "/filesystem/zere10/tx.ini"; }
+    std::string tx_path() const { return scratch.path() + "/filesystem/zere10/tx.ini"; }
 };
 
 /* The lines of `out` in the order given, each one found after the last. */

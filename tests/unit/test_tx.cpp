@@ -15,23 +15,11 @@
 
 #include "config/tx.h"
 #include "headless.h"
+#include "scratch.h"
 #include "misc.h"
 #include "protocol/interface.h"
 
 namespace {
-
-std::string read_file(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void write_file(const std::string &path, const std::string &text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 bool exists(const char *path)
 {
@@ -65,19 +53,13 @@ const std::string default_tx = "current_model=1\nlanguage=0\nmusic_shutdown=0\nm
 
 class TxSettings : public ::testing::Test {
 protected:
-    char dir[64] = "/tmp/velmora-tx-XXXXXX";
-    char old_cwd[4096] = {};
+    ScratchDir scratch{"tx"};
     void SetUp() override
     {
-        ASSERT_NE(getcwd(old_cwd, sizeof old_cwd), nullptr);
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        ASSERT_EQ(chdir(dir), 0);
         HEADLESS_Reset();
     }
     void TearDown() override
     {
-        ASSERT_EQ(chdir(old_cwd), 0);
-        ASSERT_EQ(system((std::string("rm -rf ") + dir).c_str()), 0);
         HEADLESS_Reset();
     }
     /* Loads text as tx.ini and returns what the load printed. */
