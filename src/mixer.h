@@ -1,5 +1,5 @@
-/* The channel computation: the mixer, limit and trim records, the 5 ms
-   pass that turns the inputs into the output channels, and the trims. */
+/* The channel computation and the mixer list: the mixer, limit and trim
+   records, the 5 ms pass, the trims, and the list with its templates. */
 #ifndef VELMORA_MIXER_H
 #define VELMORA_MIXER_H
 
@@ -150,5 +150,23 @@ u8 MIXER_UpdateTrim(u32 buttons, u8 flags, void *data);
 /* The tone (Hz) of the last trim beep, for the headless checks. */
 u16 MIXER_GetTrimBeepFreq(void);
 u8 MIXER_MapChannel(u8 channel);
+
+/* The mixer list: one channel's mixers in and out, templates, limits. */
+/* Copies at most count used mixers of channel ch, in list order; returns how many. */
+int MIXER_GetMixers(int ch, struct Mixer *mixers, int count);
+/* Replaces the mixers of mixers[0].dest with count entries (source 0
+   skipped); count 0 only compacts and re-sorts. 0: no room, unchanged. */
+int MIXER_SetMixers(const struct Mixer *mixers, int count);
+enum TemplateType MIXER_GetTemplate(int ch);
+void MIXER_SetTemplate(int ch, enum TemplateType value);
+const char *MIXER_TemplateName(enum TemplateType t);
+void MIXER_InitMixer(struct Mixer *mixer, u8 ch);
+/* Virtual channels have no limits: an all-zero record, stores ignored. */
+void MIXER_GetLimit(int ch, struct Limit *limit);
+void MIXER_SetLimit(int ch, const struct Limit *limit);
+void MIXER_SetDefaultLimit(struct Limit *limit);
+const char *MIXER_SwashType(enum SwashType t);
+/* Moves the first five channels from the stored order to the protocol's. */
+void MIXER_AdjustForProtocol(void);
 
 #endif

@@ -1,7 +1,12 @@
-/* The protocol manager: the protocol numbers and the per-source safety
-   rules a model holds (the manager itself comes with its own work). */
+/* The protocol manager: protocol numbers, names and channel orders, the
+   command interface of the protocol modules, and the manager's operations. */
 #ifndef VELMORA_PROTOCOL_PROTOCOL_H
 #define VELMORA_PROTOCOL_PROTOCOL_H
+
+#include <array>
+#include <cstdint>
+
+#include "common.h"
 
 enum Protocols {
     PROTOCOL_NONE = 0,
@@ -31,5 +36,97 @@ enum Safety {
     SAFE_MAX,
     SAFE_COUNT,
 };
+
+/* Commands of a protocol's command function. */
+enum ProtoCmds {
+    PROTOCMD_INIT = 0,
+    PROTOCMD_DEINIT,
+    PROTOCMD_BIND,
+    PROTOCMD_CHECK_AUTOBIND,
+    PROTOCMD_NUMCHAN,
+    PROTOCMD_DEFAULT_NUMCHAN,
+    PROTOCMD_CURRENT_ID,
+    PROTOCMD_SET_TXPOWER,
+    PROTOCMD_GETOPTIONS,
+    PROTOCMD_SETOPTIONS,
+    PROTOCMD_TELEMETRYSTATE,
+};
+static_assert(PROTOCMD_SET_TXPOWER == 7 && PROTOCMD_TELEMETRYSTATE == 10, "command numbering");
+
+/* A protocol's single entry point: one command in, one pointer-sized
+   answer out (0 for a command it does not handle). */
+using ProtoCmdFunc = uintptr_t (*)(enum ProtoCmds cmd);
+
+uintptr_t VODU_Cmds(enum ProtoCmds cmd);
+uintptr_t WK2x01_Cmds(enum ProtoCmds cmd);
+uintptr_t DSM2_Cmds(enum ProtoCmds cmd);
+uintptr_t J6PRO_Cmds(enum ProtoCmds cmd);
+uintptr_t FLYSKY_Cmds(enum ProtoCmds cmd);
+uintptr_t HUBSAN_Cmds(enum ProtoCmds cmd);
+uintptr_t SKYARTEC_Cmds(enum ProtoCmds cmd);
+uintptr_t V202_Cmds(enum ProtoCmds cmd);
+uintptr_t SLT_Cmds(enum ProtoCmds cmd);
+uintptr_t HiSky_Cmds(enum ProtoCmds cmd);
+uintptr_t PPMOUT_Cmds(enum ProtoCmds cmd);
+uintptr_t USBHID_Cmds(enum ProtoCmds cmd);
+uintptr_t FRSKY1WAY_Cmds(enum ProtoCmds cmd);
+uintptr_t FRSKY2WAY_Cmds(enum ProtoCmds cmd);
+
+/* Names on screen and in model files, by protocol number. */
+extern const std::array<const char *, PROTOCOL_COUNT> ProtocolNames;
+
+/* A channel order: the input numbers on protocol channels 1 to 5. */
+constexpr int PROTO_MAP_LEN = 5;
+using ChannelOrder = std::array<u8, PROTO_MAP_LEN>;
+extern const ChannelOrder EATRG;
+extern const ChannelOrder TAERG;
+extern const ChannelOrder AETRG;
+/* The order of each protocol; null for a protocol without one. */
+extern const std::array<const ChannelOrder *, PROTOCOL_COUNT> ProtocolChannelMap;
+
+/* Option arrays: groups of a label, its value strings and a null; an
+   empty group ends the array. */
+extern const char *const vodu_opts[];
+extern const char *const dsm_opts[];
+extern const char *const flysky_opts[];
+extern const char *const wk2601_opts[];
+extern const char *const ppm_opts[];
+extern const char *const frsky_opts[];
+
+void PROTOCOL_Init(u8 force);
+void PROTOCOL_DeInit(void);
+/* no_dlg carries no behaviour. */
+void PROTOCOL_Load(int no_dlg);
+void PROTOCOL_Bind(void);
+/* Called by the protocols, from the tick too: 0 ends the bind phase,
+   0xFFFFFFFF starts one without end, anything else one of msec ms. */
+void PROTOCOL_SetBindState(u32 msec);
+u32 PROTOCOL_Binding(void);
+u8 PROTOCOL_WaitingForSafe(void);
+/* Bit i set: Model.safety[i] is violated. */
+u64 PROTOCOL_CheckSafe(void);
+int PROTOCOL_MapChannel(int input, int default_ch);
+u8 PROTOCOL_AutoBindEnabled(void);
+int PROTOCOL_NumChannels(void);
+int PROTOCOL_DefaultNumChannels(void);
+u32 PROTOCOL_CurrentID(void);
+const char *const *PROTOCOL_GetOptions(void);
+void PROTOCOL_SetOptions(void);
+s8 PROTOCOL_GetTelemetryState(void);
+void PROTOCOL_CheckDialogs(void);
+int PROTOCOL_HasModule(int idx);
+int PROTOCOL_HasPowerAmp(int idx);
+
+/* Option groups (group points at a label): the group after it, or null
+   at the end of the array; whether it is numeric (its value is the number
+   itself) or a list (its value is the index of the chosen string); and the
+   small and large step of a numeric group. */
+const char *const *PROTOCOL_NextOption(const char *const *group);
+int PROTOCOL_OptionIsNumeric(const char *const *group);
+void PROTOCOL_OptionSteps(const char *const *group, u16 *step, u16 *long_step);
+
+/* Puts cmds in place as the command function of proto (null: not built)
+   and returns the one it replaces; the tests put their fakes in this way. */
+ProtoCmdFunc PROTOCOL_SetCmds(enum Protocols proto, ProtoCmdFunc cmds);
 
 #endif
