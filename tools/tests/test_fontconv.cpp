@@ -43,7 +43,7 @@ TEST(FontConv, WritesHeightRangesOffsetsAndInkColumns)
     const std::vector<uint8_t> expected = {
         9,                                      /* height */
         32, 0, 32, 0, 65, 0, 66, 0, 0, 0, 0, 0, /* ranges and terminator */
-        29, 0, 0, 35, 0, 0, 41, 0, 0, 47, 0, 0, /* offsets of space, A, B and the end */
+        25, 0, 0, 31, 0, 0, 37, 0, 0, 43, 0, 0, /* offsets of space, A, B and the end */
         0, 0, 0, 0, 0, 0,                       /* space: 3 blank columns */
         0x1c, 0x01, 0x14, 0x00, 0x1c, 0x00,     /* A: rows 2-4, row 8 in byte 1 */
         0, 0, 0, 0, 0, 0,                       /* B */
