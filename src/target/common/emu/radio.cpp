@@ -1,5 +1,5 @@
-/* The simulated radio layer: module enable pins and the operations of the
-   four radio chips, printing what would go over the air. */
+/* The simulated radio layer: module enable pins, start-up of the chip
+   interface, and the switch back to the desktop chips. */
 #include <array>
 #include <strings.h>
 
@@ -69,6 +69,15 @@ const char *MCU_GetPinName(char *str, struct mcu_pin *port)
 }
 
 void SPI_ProtoInit(void) {}
+
+void RADIO_UseDesktopChips(void)
+{
+    CYRF_SetChip(nullptr);
+    A7105_SetChip(nullptr);
+    CC2500_SetChip(nullptr);
+    NRF24L01_SetChip(nullptr);
+    PWM_SetOutput(nullptr);
+}
 
 namespace {
 
