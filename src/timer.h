@@ -1,7 +1,9 @@
-/* Flight timers: the Timer record each model holds four of (the timer
-   module itself comes with its own work). */
+/* Flight timers: the four timers of the model (stopwatch, count-down,
+   proportional and permanent) and the handset's inactivity alarm. */
 #ifndef VELMORA_TIMER_H
 #define VELMORA_TIMER_H
+
+#include <array>
 
 #include "common.h"
 
@@ -17,6 +19,11 @@ enum TimerType {
 };
 static_assert(TIMER_PERMANENT == 4 && TIMER_LAST == 5, "timer type numbering");
 
+/* The name of each type in model files and on the timer page (untranslated). */
+constexpr std::array<const char *, TIMER_LAST> timer_type_names = {
+    "stopwatch", "stop-prop", "countdown", "cntdn-prop", "permanent",
+};
+
 struct Timer {
     u8 src;        /* switch, or speed source of the proportional types */
     u8 resetsrc;
@@ -25,5 +32,23 @@ struct Timer {
     enum TimerType type;
 };
 static_assert(sizeof(Timer) == 12, "Timer record");
+
+/* The largest value of a permanent timer, 99:59:59.899; it wraps to 0 past it. */
+constexpr s32 TIMER_PERMANENT_MAX = 359999899;
+
+void TIMER_Init(void);
+void TIMER_Reset(u8 timer);
+void TIMER_StartStop(u8 timer);
+s32 TIMER_GetValue(u8 timer);
+/* Only a permanent timer takes a value. */
+void TIMER_SetValue(u8 timer, s32 value);
+/* "Timer" and the number from 1, into str (len bytes, always terminated). */
+const char *TIMER_Name(char *str, int len, u8 timer);
+/* [-]mm:ss, or [-]hh:mm:ss from an hour on, into str (len bytes). */
+void TIMER_SetString(char *str, int len, s32 time);
+/* One accounting step; every 100 ms from the main loop. */
+void TIMER_Update(void);
+/* The inactivity alarm; TIMER_Update runs it when the handset sets one. */
+void TIMER_Power(void);
 
 #endif
