@@ -1,4 +1,5 @@
-/* File reading and writing shared by the data tools. */
+/* File reading and writing shared by the data tools: whole files in,
+   whole files out, with a message on failure. */
 #ifndef VELMORA_TOOLS_TOOL_IO_H
 #define VELMORA_TOOLS_TOOL_IO_H
 

@@ -223,7 +223,8 @@ std::vector<u8> bmp(Fixture format, int w, int h, const std::vector<u16> &pixels
     put(b, stride * h, 4);
     put(b, 2835, 4);
     put(b, 2835, 4);
-    put(b, 0, 8);
+    put(b, 0, 4); /* colours used */
+    put(b, 0, 4); /* important colours */
     if (format == RGB565) {
         put(b, 0xF800, 4), put(b, 0x07E0, 4), put(b, 0x001F, 4);
     } else if (format == ARGB1555) {
