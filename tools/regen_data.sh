@@ -46,8 +46,8 @@ fonts() {
         exit 77
     fi
     # source, file name, columns of the space
-    for spec in 4x6:f4x6:2 5x7:f5x7:2 5x8:f5x8:2 6x9:f6x9:2 6x12:f6x12:3; do
-        src=${spec%%:*} rest=${spec#*:}
+    for font in 4x6:f4x6:2 5x7:f5x7:2 5x8:f5x8:2 6x9:f6x9:2 6x12:f6x12:3; do
+        src=${font%%:*} rest=${font#*:}
         name=${rest%%:*} space=${rest#*:}
         pcf2bdf -o "$work/$src.bdf" "$misc/$src.pcf.gz"
         "$tooldir/mkfont" --space "$space" "$work/$src.bdf" "$work/$name.fon"
