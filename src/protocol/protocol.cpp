@@ -1,0 +1,420 @@
+/* The protocol manager: picks the model's protocol, starts it once the
+   controls are safe, keeps the bind phase and answers the protocol queries. */
+#include "protocol/protocol.h"
+
+#include <atomic>
+
+#include "config/model.h"
+#include "config/tx.h"
+#include "misc.h"
+#include "mixer.h"
+#include "music.h"
+#include "target.h"
+
+const std::array<const char *, PROTOCOL_COUNT> ProtocolNames = {
+    "None",
+    "VODU",
+    "WK2801",
+    "WK2601",
+    "WK2401",
+    "DSM2",
+    "DSMX",
+    "J6Pro",
+    "Flysky",
+    "Hubsan4",
+    "Skyartec",
+    "V202",
+    "SLT",
+    "HiSky",
+    "PPM",
+    "USBHID",
+};
+
+const ChannelOrder EATRG = {2, 1, 3, 4, 14};
+const ChannelOrder TAERG = {3, 1, 2, 4, 14};
+const ChannelOrder AETRG = {1, 2, 3, 4, 14};
+
+const std::array<const ChannelOrder *, PROTOCOL_COUNT> ProtocolChannelMap = {
+    nullptr,  /* None */
+    &EATRG,   /* VODU */
+    &EATRG,   /* WK2801 */
+    &EATRG,   /* WK2601 */
+    &EATRG,   /* WK2401 */
+    &TAERG,   /* DSM2 */
+    &TAERG,   /* DSMX */
+    &AETRG,   /* J6Pro */
+    &AETRG,   /* Flysky */
+    &AETRG,   /* Hubsan4 */
+    &AETRG,   /* Skyartec */
+    &AETRG,   /* V202 */
+    &AETRG,   /* SLT */
+    &AETRG,   /* HiSky */
+    nullptr,  /* PPM */
+    nullptr,  /* USBHID */
+};
+
+const char *const vodu_opts[] = {
+    "Telemetry", "On", "Off", nullptr,
+    nullptr,
+};
+const char *const dsm_opts[] = {
+    "Telemetry", "Off", "On", nullptr,
+    nullptr,
+};
+const char *const flysky_opts[] = {
+    "WLToys V9x9", "Off", "On", nullptr,
+    nullptr,
+};
+const char *const wk2601_opts[] = {
+    "Chan mode", "5+1", "Heli", "6+1", nullptr,
+    "COL Inv", "Normal", "Inverted", nullptr,
+    "COL Limit", "-100", "100", nullptr,
+    nullptr,
+};
+/* step word 3276810: small step 10, large step 50 */
+const char *const ppm_opts[] = {
+    "Center PW", "1000", "1800", "3276810", nullptr,
+    "Delta PW", "100", "700", "3276810", nullptr,
+    "Notch PW", "100", "500", "3276810", nullptr,
+    "Frame Size", "20000", "22500", "3276810", nullptr,
+    nullptr,
+};
+const char *const frsky_opts[] = {
+    "Telemetry", "On", "Off", nullptr,
+    nullptr,
+};
+
+namespace {
+
+/* Bits of proto_state, changed by the main loop only. */
+enum : u8 {
+    PROTOSTATE_LOADED = 1,
+    PROTOSTATE_STARTED = 2,
+    PROTOSTATE_BINDING = 4,
+    PROTOSTATE_BIND_DIALOG = 8,
+};
+
+constexpr u32 BIND_FOREVER = 0xFFFFFFFF;
+constexpr int MAX_CHANNELS = NUM_OUT_CHANNELS;
+constexpr int THROTTLE_INPUT = 3;
+constexpr int THIRD_CHANNEL = NUM_INPUTS + 2;  /* safety entry 0 without a channel order */
+
+/* The command function of every protocol built into this firmware; null
+   for one that is not. A protocol module lands by naming its command
+   function here. */
+constexpr std::array<ProtoCmdFunc, PROTOCOL_COUNT> BUILT_IN = {
+    nullptr,  /* None */
+    nullptr,  /* VODU: VODU_Cmds */
+    nullptr,  /* WK2801: WK2x01_Cmds */
+    nullptr,  /* WK2601: WK2x01_Cmds */
+    nullptr,  /* WK2401: WK2x01_Cmds */
+    nullptr,  /* DSM2: DSM2_Cmds */
+    nullptr,  /* DSMX: DSM2_Cmds */
+    nullptr,  /* J6Pro: J6PRO_Cmds */
+    nullptr,  /* Flysky: FLYSKY_Cmds */
+    nullptr,  /* Hubsan4: HUBSAN_Cmds */
+    nullptr,  /* Skyartec: SKYARTEC_Cmds */
+    nullptr,  /* V202: V202_Cmds */
+    nullptr,  /* SLT: SLT_Cmds */
+    nullptr,  /* HiSky: HiSky_Cmds */
+    nullptr,  /* PPM: PPMOUT_Cmds */
+    nullptr,  /* USBHID: USBHID_Cmds */
+};
+
+/* The radio module each protocol needs; TX_MODULE_LAST for none. */
+constexpr std::array<u8, PROTOCOL_COUNT> MODULES = {
+    TX_MODULE_LAST,  /* None */
+    CYRF6936,        /* VODU */
+    CYRF6936,        /* WK2801 */
+    CYRF6936,        /* WK2601 */
+    CYRF6936,        /* WK2401 */
+    CYRF6936,        /* DSM2 */
+    CYRF6936,        /* DSMX */
+    CYRF6936,        /* J6Pro */
+    A7105,           /* Flysky */
+    A7105,           /* Hubsan4 */
+    CC2500,          /* Skyartec */
+    NRF24L01,        /* V202 */
+    NRF24L01,        /* SLT */
+    NRF24L01,        /* HiSky */
+    TX_MODULE_LAST,  /* PPM */
+    TX_MODULE_LAST,  /* USBHID */
+};
+
+std::array<ProtoCmdFunc, PROTOCOL_COUNT> cmd_funcs = BUILT_IN;
+ProtoCmdFunc PROTO_Cmds;
+u8 proto_state;
+/* The bind phase is set and ended by the protocols from the tick: it is
+   kept apart from proto_state so that no main-loop update writes it back. */
+std::atomic<u8> bind_state;
+std::atomic<u32> bind_time;
+/* Protocols whose missing command function has been reported. */
+u32 unbuilt_reported;
+
+bool valid_protocol(int idx)
+{
+    return idx >= 0 && idx < PROTOCOL_COUNT;
+}
+
+u8 get_module(int idx)
+{
+    if (idx < PROTOCOL_VODU || idx > PROTOCOL_HiSky)
+        return TX_MODULE_LAST;
+    return MODULES[idx];
+}
+
+bool has_cmds(void)
+{
+    return Model.protocol != PROTOCOL_NONE && PROTO_Cmds;
+}
+
+uintptr_t send(enum ProtoCmds cmd)
+{
+    return has_cmds() ? PROTO_Cmds(cmd) : 0;
+}
+
+void report_unbuilt(int idx)
+{
+    if (unbuilt_reported & (1u << idx))
+        return;
+    unbuilt_reported |= 1u << idx;
+    tfp_printf("Protocol %s is not built into this firmware: nothing is sent\n", ProtocolNames[idx]);
+}
+
+int cap_channels(uintptr_t n)
+{
+    return n > MAX_CHANNELS ? MAX_CHANNELS : static_cast<int>(n);
+}
+
+/* Value strings of an option group (group points at its label). */
+int value_count(const char *const *group)
+{
+    int n = 0;
+    while (group[1 + n])
+        n++;
+    return n;
+}
+
+/* A safety entry's value in whole percent, truncated toward zero. */
+s32 safety_value(int entry)
+{
+    const int s = entry == 0 ? PROTOCOL_MapChannel(THROTTLE_INPUT, THIRD_CHANNEL) : entry - 1;
+    if (s >= NUM_INPUTS)
+        return MIXER_GetChannel(static_cast<u8>(s - NUM_INPUTS), APPLY_SAFETY) / 100;
+    return MIXER_GetInputs()[s + 1] / 100;
+}
+
+bool violated(u8 rule, s32 percent)
+{
+    switch (rule) {
+    case SAFE_MIN:
+        return percent >= -98;
+    case SAFE_ZERO:
+        return percent < -1 || percent > 1;
+    case SAFE_MAX:
+        return percent <= 98;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void PROTOCOL_Init(u8 force)
+{
+    PROTOCOL_DeInit();
+    PROTOCOL_Load(0);
+    proto_state = PROTOSTATE_LOADED;
+    if (!force && PROTOCOL_CheckSafe())
+        return;
+    proto_state |= PROTOSTATE_STARTED;
+    if (has_cmds())
+        PROTO_Cmds(PROTOCMD_INIT);
+    else
+        CLOCK_StopTimer();
+}
+
+void PROTOCOL_DeInit(void)
+{
+    CLOCK_StopTimer();
+    send(PROTOCMD_DEINIT);
+    proto_state = 0;
+    /* the timer is stopped: no callback can start a bind phase now */
+    bind_state = 0;
+}
+
+void PROTOCOL_Load(int no_dlg)
+{
+    (void)no_dlg;
+    if (!PROTOCOL_HasModule(Model.protocol)) {
+        PROTO_Cmds = nullptr;
+        tfp_printf("Module is not defined!\n");
+        return;
+    }
+    if (Model.protocol == PROTOCOL_NONE || !valid_protocol(Model.protocol)) {
+        PROTO_Cmds = nullptr;
+        return;
+    }
+    PROTO_Cmds = cmd_funcs[Model.protocol];
+    if (!PROTO_Cmds)
+        report_unbuilt(Model.protocol);
+}
+
+void PROTOCOL_Bind(void)
+{
+    if (!(proto_state & PROTOSTATE_LOADED))
+        PROTOCOL_Init(0);
+    if (!(proto_state & PROTOSTATE_STARTED))
+        return;
+    send(PROTOCMD_BIND);
+}
+
+void PROTOCOL_SetBindState(u32 msec)
+{
+    if (msec == 0) {
+        bind_state = 0;
+        return;
+    }
+    bind_time = msec == BIND_FOREVER ? BIND_FOREVER : CLOCK_getms() + msec;
+    bind_state = PROTOSTATE_BINDING;
+}
+
+u32 PROTOCOL_Binding(void)
+{
+    if (!bind_state)
+        return 0;
+    const u32 end = bind_time;
+    if (end == BIND_FOREVER)
+        return BIND_FOREVER;
+    /* signed, so that a clock past the end (or wrapped) counts as expired */
+    const s32 left = static_cast<s32>(end - CLOCK_getms());
+    return left > 0 ? static_cast<u32>(left) : 1;
+}
+
+u8 PROTOCOL_WaitingForSafe(void)
+{
+    return (proto_state & (PROTOSTATE_LOADED | PROTOSTATE_STARTED)) == PROTOSTATE_LOADED;
+}
+
+u64 PROTOCOL_CheckSafe(void)
+{
+    u64 unsafe = 0;
+    for (int i = 0; i <= NUM_SOURCES; i++) {
+        const u8 rule = Model.safety[i];
+        if (rule != SAFE_NONE && violated(rule, safety_value(i)))
+            unsafe |= u64{1} << i;
+    }
+    return unsafe;
+}
+
+int PROTOCOL_MapChannel(int input, int default_ch)
+{
+    if (!valid_protocol(Model.protocol) || !ProtocolChannelMap[Model.protocol])
+        return default_ch;
+    const ChannelOrder &order = *ProtocolChannelMap[Model.protocol];
+    for (int p = 0; p < PROTO_MAP_LEN; p++)
+        if (order[p] == input)
+            return NUM_INPUTS + p;
+    return default_ch;
+}
+
+u8 PROTOCOL_AutoBindEnabled(void)
+{
+    return has_cmds() ? static_cast<u8>(PROTO_Cmds(PROTOCMD_CHECK_AUTOBIND)) : 1;
+}
+
+int PROTOCOL_NumChannels(void)
+{
+    return has_cmds() ? cap_channels(PROTO_Cmds(PROTOCMD_NUMCHAN)) : MAX_CHANNELS;
+}
+
+int PROTOCOL_DefaultNumChannels(void)
+{
+    return has_cmds() ? cap_channels(PROTO_Cmds(PROTOCMD_DEFAULT_NUMCHAN)) : MAX_CHANNELS;
+}
+
+u32 PROTOCOL_CurrentID(void)
+{
+    return static_cast<u32>(send(PROTOCMD_CURRENT_ID));
+}
+
+const char *const *PROTOCOL_GetOptions(void)
+{
+    return reinterpret_cast<const char *const *>(send(PROTOCMD_GETOPTIONS));
+}
+
+void PROTOCOL_SetOptions(void)
+{
+    send(PROTOCMD_SETOPTIONS);
+}
+
+s8 PROTOCOL_GetTelemetryState(void)
+{
+    return has_cmds() ? static_cast<s8>(PROTO_Cmds(PROTOCMD_TELEMETRYSTATE) & 0xFF) : -1;
+}
+
+/* Safety first, then the binding dialog, then the end of binding. The
+   dialogs themselves are not part of this firmware yet: the safety dialog
+   is what starts a waiting protocol, so until then it stays waiting. */
+void PROTOCOL_CheckDialogs(void)
+{
+    if (PROTOCOL_WaitingForSafe())
+        return;
+    if (PROTOCOL_Binding()) {
+        proto_state |= PROTOSTATE_BIND_DIALOG;
+    } else if (proto_state & PROTOSTATE_BIND_DIALOG) {
+        MUSIC_Play(MUSIC_DONE_BINDING);
+        proto_state &= static_cast<u8>(~PROTOSTATE_BIND_DIALOG);
+    }
+}
+
+int PROTOCOL_HasModule(int idx)
+{
+    const u8 m = get_module(idx);
+    return m == TX_MODULE_LAST || Transmitter.module_enable[m].port != 0;
+}
+
+int PROTOCOL_HasPowerAmp(int idx)
+{
+    const u8 m = get_module(idx);
+    return m != TX_MODULE_LAST && (Transmitter.module_poweramp & (1u << m)) ? 1 : 0;
+}
+
+const char *const *PROTOCOL_NextOption(const char *const *group)
+{
+    if (!group || !group[0])
+        return nullptr;
+    const char *const *next = group + 1 + value_count(group) + 1;
+    return next[0] ? next : nullptr;
+}
+
+/* Numeric: the first two values are whole numbers, not both 0, followed by
+   nothing or by one non-zero step word. */
+int PROTOCOL_OptionIsNumeric(const char *const *group)
+{
+    const int n = value_count(group);
+    if (n != 2 && n != 3)
+        return 0;
+    if (exact_atoi(group[1]) == 0 && exact_atoi(group[2]) == 0)
+        return 0;
+    return n == 2 || exact_atoi(group[3]) != 0;
+}
+
+/* The step word holds the small step in its low and the large step in its
+   high 16 bits; 0 gives 1 and the small step. */
+void PROTOCOL_OptionSteps(const char *const *group, u16 *step, u16 *long_step)
+{
+    const u32 word = value_count(group) == 3 ? static_cast<u32>(exact_atoi(group[3])) : 1;
+    *step = static_cast<u16>(word & 0xFFFF) ? static_cast<u16>(word & 0xFFFF) : 1;
+    *long_step = static_cast<u16>(word >> 16) ? static_cast<u16>(word >> 16) : *step;
+}
+
+ProtoCmdFunc PROTOCOL_SetCmds(enum Protocols proto, ProtoCmdFunc cmds)
+{
+    if (!valid_protocol(proto))
+        return nullptr;
+    const ProtoCmdFunc old = cmd_funcs[proto];
+    cmd_funcs[proto] = cmds;
+    unbuilt_reported &= ~(1u << proto);
+    return old;
+}
