@@ -3,11 +3,15 @@
 #include "main.h"
 
 #include "buttons.h"
+#include "config/display.h"
 #include "config/language.h"
 #include "config/tx.h"
 #include "mixer.h"
 #include "music.h"
+#include "pages/common/_usb_page.h"
 #include "protocol/interface.h"
+#include "screen/lcd_gfx.h"
+#include "screen/lcd_string.h"
 #include "target.h"
 #include "target/zud_orov10/capabilities.h"
 
@@ -44,14 +48,19 @@ void MAIN_Startup(void)
         PWR_Shutdown();
     LCD_Clear(0);
     if ((ScanButtons() & BUTTON_MASK(BUT_ENTER)) || !FS_Mount(nullptr, "")) {
+        LCD_DrawUSBLogo(128, 64);
+        USB_Connect();
         LCD_Clear(0);
         FS_Mount(nullptr, "");
     }
     CONFIG_LoadTx();
     SPI_ProtoInit();
+    CONFIG_ReadDisplay();
     CONFIG_ReadLang(Transmitter.language);
     BACKLIGHT_Brightness(Transmitter.brightness);
     LCD_Contrast(Transmitter.contrast);
+    LCD_SetFont(Display.font[STYLE_DEFAULT].font);
+    LCD_SetFontColor(Display.font[STYLE_DEFAULT].font_color);
     MUSIC_Play(MUSIC_STARTUP);
     MIXER_Init();
     CLOCK_StartWatchdog();

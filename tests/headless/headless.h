@@ -3,6 +3,7 @@
 #ifndef VELMORA_HEADLESS_H
 #define VELMORA_HEADLESS_H
 
+#include <cstddef>
 #include <string>
 
 #include "common.h"
@@ -15,6 +16,12 @@ void HEADLESS_SetClock(u32 ms);
 void HEADLESS_Tick(unsigned n = 1);
 /* Returns what was printed since the last call (or reset) and forgets it. */
 std::string HEADLESS_TakeOutput(void);
+/* Queues a key event; an event pass of the window (WINDOW_Check) takes in
+   the next one, through the same key translation as the real window, as
+   soon as the program has printed `after` (at once when it is null), like
+   a user answering what the handset shows. */
+void HEADLESS_QueueKey(const char *text, int key, int shift, bool down, const char *after = nullptr);
+size_t HEADLESS_QueuedKeys(void);
 int HEADLESS_WindowChecks(void);
 int HEADLESS_WindowFlushes(void);
 int HEADLESS_LcdRedraws(void);

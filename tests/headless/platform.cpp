@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 
 #include "target.h"
 #include "target/common/emu/emu.h"
@@ -17,6 +18,16 @@ int polls;
 u32 now_ms;
 std::string captured;
 int window_checks, window_flushes, lcd_redraws;
+
+struct ScriptedKey {
+    std::string after;  /* printed text the event waits for; empty: none */
+    std::string text;
+    int key;
+    int shift;
+    bool down;
+};
+std::deque<ScriptedKey> scripted_keys;
+size_t seen_upto;  /* output before this offset has released its events */
 bool tick_running;
 }
 
@@ -24,7 +35,16 @@ void HEADLESS_Reset(void)
 {
     captured.clear();
     window_checks = window_flushes = lcd_redraws = 0;
+    scripted_keys.clear();
+    seen_upto = 0;
 }
+
+void HEADLESS_QueueKey(const char *text, int key, int shift, bool down, const char *after)
+{
+    scripted_keys.push_back({after ? after : "", text, key, shift, down});
+}
+
+size_t HEADLESS_QueuedKeys(void) { return scripted_keys.size(); }
 
 void HEADLESS_SetClock(u32 ms) { now_ms = ms; }
 
@@ -41,6 +61,7 @@ std::string HEADLESS_TakeOutput(void)
 {
     std::string out;
     out.swap(captured);
+    seen_upto = 0;
     return out;
 }
 
@@ -77,7 +98,26 @@ void LCD_Init(void)
     Gui.init = 1;
 }
 
-void WINDOW_Check(void) { window_checks++; }
+/* Each event pass of the window takes in the next scripted key event,
+   once the text that event waits for has been printed. */
+void WINDOW_Check(void)
+{
+    window_checks++;
+    if (scripted_keys.empty())
+        return;
+    const ScriptedKey event = scripted_keys.front();
+    if (!event.after.empty()) {
+        const size_t found = captured.find(event.after, seen_upto);
+        if (found == std::string::npos)
+            return;
+        seen_upto = found + event.after.size();
+    }
+    scripted_keys.pop_front();
+    if (event.down)
+        EMU_KeyDown(event.text.c_str(), event.key, event.shift);
+    else
+        EMU_KeyUp(event.text.c_str(), event.key, event.shift);
+}
 void WINDOW_Flush(void) { window_flushes++; }
 void WINDOW_RedrawLcd(void) { lcd_redraws++; }
 

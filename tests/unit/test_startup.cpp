@@ -58,7 +58,12 @@ TEST_F(Startup, StartsAndWaitsForTheFirstLowPriorityTick)
     MAIN_Startup();
     const std::string out = HEADLESS_TakeOutput();
     EXPECT_EQ(out.rfind("Brightness: 1\n", 0), 0u) << out;
-    expect_in_order(out, {"Brightness: 1\n", "Brightness: 5\n", "Contrast: 5\n", "beep\n"});
+    expect_in_order(out, {"Brightness: 1\n", "Set CYRF6936 Enable: B12 port: bbbbbbbb pin: 1000\n",
+                          "Set A7105 Enable: A13 port: aaaaaaaa pin: 2000\n",
+                          "Set CC2500 Enable: A14 port: aaaaaaaa pin: 4000\n",
+                          "Set NRF24L01 Enable: A15 port: aaaaaaaa pin: 8000\n", "Brightness: 5\n",
+                          "Contrast: 5\n", "beep\n"});
+    EXPECT_EQ(out.find("Wait"), std::string::npos);
     EXPECT_TRUE(priority_ready & 2);
     EXPECT_EQ(CLOCK_getms(), 5100u);
     EXPECT_TRUE(HEADLESS_TickRunning());
@@ -74,13 +79,44 @@ TEST_F(Startup, StartsAndWaitsForTheFirstLowPriorityTick)
     EXPECT_EQ(Gui.elevator, 3);
 }
 
-TEST_F(Startup, WithoutItsFilesystemStartsOnDefaults)
+constexpr int KEY_ENTER = 0xFF0D;
+
+void queue_enter(bool down, const char *after = nullptr)
+{
+    HEADLESS_QueueKey("\r", KEY_ENTER, 0, down, after);
+}
+
+constexpr const char *USB_WAIT[] = {"Wait Release\n", "Released\n", "Wait Press\n", "Pressed\n",
+                                    "Wait Release\n", "Released\n"};
+
+TEST_F(Startup, WithoutItsFilesystemWaitsInUsbModeThenStartsOnDefaults)
 {
     ASSERT_EQ(system("rm -rf filesystem"), 0);
+    queue_enter(true, "Wait Press\n");
+    queue_enter(false, "Wait Release\n");
     MAIN_Startup();
-    expect_in_order(HEADLESS_TakeOutput(), {"Brightness: 1\n", "Brightness: 5\n", "Contrast: 5\n"});
+    EXPECT_EQ(HEADLESS_QueuedKeys(), 0u);
+    const std::string out = HEADLESS_TakeOutput();
+    expect_in_order(out, {"Brightness: 1\n", USB_WAIT[0], USB_WAIT[1], USB_WAIT[2], USB_WAIT[3], USB_WAIT[4],
+                          USB_WAIT[5], "Brightness: 5\n", "Contrast: 5\n"});
+    EXPECT_EQ(out.find("Set CYRF6936"), std::string::npos) << "no settings file to read";
+    /* The sticks are placed by the mode of the settings, not before. */
     EventLoop();
     EXPECT_EQ(Gui.elevator, 0);
+    EXPECT_EQ(Gui.throttle, 5);
+}
+
+TEST_F(Startup, EnterHeldAtStartWaitsForReleasePressRelease)
+{
+    queue_enter(true); /* held before the start */
+    queue_enter(false, "Wait Release\n");
+    queue_enter(true, "Wait Press\n");
+    queue_enter(false, "Wait Release\n");
+    MAIN_Startup();
+    EXPECT_EQ(HEADLESS_QueuedKeys(), 0u);
+    const std::string out = HEADLESS_TakeOutput();
+    expect_in_order(out, {USB_WAIT[0], USB_WAIT[1], USB_WAIT[2], USB_WAIT[3], USB_WAIT[4], USB_WAIT[5],
+                          "Set CYRF6936 Enable: B12", "Contrast: 5\n"});
 }
 
 TEST_F(Startup, PowerSwitchEndsWithStatusZeroAndKeepsTheSettingsFile)
