@@ -1,5 +1,92 @@
 /* The current model: the one Model record that the mixer, the protocols
-   and the pages work on, filled by the model file. */
+   and the pages work on, its reset and the reading of its file. */
 #include "config/model.h"
 
+#include <cstring>
+
+#include "config/tx.h"
+#include "misc.h"
+#include "target.h"
+
 struct Model Model;
+
+namespace {
+
+constexpr const char MODEL_FILE_FORMAT[] = "models/model%d.ini";
+constexpr const char DEFAULT_MODEL_FILE[] = "models/default.ini";
+constexpr const char DEFAULT_LAYOUT_FILE[] = "layout/default.ini";
+constexpr u8 PPMIN_MODE_SHIFT = 6;
+
+/* CRC-32 of Model right after it was read: the reference of the change check. */
+u32 crc32;
+
+} // namespace
+
+void get_model_file(char *file, int len, u8 model_num)
+{
+    if (model_num == 0)
+        tfp_snprintf(file, len, "%s", DEFAULT_MODEL_FILE);
+    else
+        tfp_snprintf(file, len, MODEL_FILE_FORMAT, model_num);
+}
+
+u8 CONFIG_ReadModel(u8 model_num)
+{
+    char file[MODEL_FILE_LEN];
+    crc32 = 0;
+    Transmitter.current_model = model_num;
+    clear_model(1);
+    get_model_file(file, sizeof file, model_num);
+    if (CONFIG_ParseModelFile(file, &Model) != 0)
+        tfp_printf("Failed to parse Model file: %s\n", file);
+    if (!ELEM_USED(&Model.pagecfg2.elem[0]))
+        CONFIG_ReadLayout(DEFAULT_LAYOUT_FILE);
+    if (!PROTOCOL_HasPowerAmp(Model.protocol))
+        Model.tx_power = TXPOWER_150mW;
+    MIXER_SetMixers(nullptr, 0);
+    if (CONFIG_GetAutoMap())
+        MIXER_AdjustForProtocol();
+    TIMER_Init();
+    MIXER_RegisterTrimButtons();
+    crc32 = Crc(&Model, sizeof Model);
+    /* Named after the CRC: an unnamed model counts as changed. */
+    if (Model.name[0] == '\0')
+        tfp_snprintf(Model.name, sizeof Model.name, "Model%d", model_num);
+    if ((Model.num_ppmin >> PPMIN_MODE_SHIFT) == PPM_IN_OFF)
+        PPMin_Stop();
+    else
+        PPMin_Start();
+    return 1;
+}
+
+u8 CONFIG_GetCurrentModel(void)
+{
+    return Transmitter.current_model;
+}
+
+void clear_model(u8 full)
+{
+    if (full) {
+        memset(&Model, 0, sizeof Model);
+    } else {
+        memset(Model.mixers, 0, sizeof Model.mixers);
+        memset(Model.templates, 0, sizeof Model.templates);
+        memset(Model.trims, 0, sizeof Model.trims);
+        Model.swash_type = SWASH_TYPE_NONE;
+        Model.swash_invert = 0;
+    }
+    for (u8 &mix : Model.swashmix)
+        mix = 60;
+    for (struct Mixer &mixer : Model.mixers) {
+        mixer.scalar = 100;
+        mixer.flags = static_cast<u8>(mixer.flags | MIXER_APPLY_TRIM);
+    }
+    for (struct Limit &limit : Model.limits)
+        MIXER_SetDefaultLimit(&limit);
+    for (struct Trim &trim : Model.trims)
+        trim.step = 1;
+    for (s8 &map : Model.ppm_map)
+        map = -1;
+    Model.ppmin_centerpw = 1500;
+    Model.ppmin_deltapw = 400;
+}

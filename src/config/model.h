@@ -1,5 +1,5 @@
 /* The current model: the Model record with its mixers, limits, trims,
-   timers, layout and radio settings, as the model file fills it. */
+   timers, layout and radio settings, and the reading of its files. */
 #ifndef VELMORA_CONFIG_MODEL_H
 #define VELMORA_CONFIG_MODEL_H
 
@@ -57,5 +57,57 @@ struct Model {
 static_assert(sizeof(Model) == 3240, "Model record");
 
 extern struct Model Model;
+
+/* Model n is "models/model%d.ini", model 0 "models/default.ini" (the reset model). */
+constexpr int MODEL_FILE_LEN = 24;
+void get_model_file(char *file, int len, u8 model_num);
+
+/* Makes model_num the current model and reads its file; always 1. */
+u8 CONFIG_ReadModel(u8 model_num);
+u8 CONFIG_GetCurrentModel(void);
+/* full: the whole record; otherwise only what a template replaces. */
+void clear_model(u8 full);
+
+/* The handlers of model and layout settings; user is the Model to fill. */
+int CONFIG_ParseModelSetting(void *user, const char *section, const char *name, const char *value);
+int CONFIG_ParseLayoutSetting(void *user, const char *section, const char *name, const char *value);
+/* Reads filename into m with the model handler, from a state with no mixer
+   open and automap 0: the result of CONFIG_IniParse (0 when every line read). */
+int CONFIG_ParseModelFile(const char *filename, struct Model *m);
+/* The automap value of the file read last. */
+u8 CONFIG_GetAutoMap(void);
+
+/* 0 when the texts match, ignoring case and taking a blank and an
+   underscore as equal; otherwise -1 or 1 by the first difference. */
+s8 mapstrcasecmp(const char *s1, const char *s2);
+/* A source or button name to its number; 0 (with a message) when none matches. */
+u8 get_source(const char *section, const char *value);
+u8 get_button(const char *section, const char *value);
+
+/* Element types of the number lists */
+enum IntListType {
+    S8 = 0,   /* clamped to -127..127 */
+    U8 = 1,   /* clamped to 0..255 */
+    S16 = 2,  /* cut to 16 bits */
+};
+/* Comma-separated numbers into vals: the number of values stored. */
+int parse_int_list(const char *ptr, void *vals, int max_count, int type);
+/* The same, with *count the room on entry and the number stored on return;
+   returns where the parse stopped (at the text's end, at the comma after
+   the last number that filled the list, or at a character that is no part
+   of a number). */
+const char *parse_partial_int_list(const char *ptr, void *vals, int *count, int type);
+
+/* Replaces the layout of Model with the file (a path under the root); 0 on
+   a parse error, with a message. */
+u8 CONFIG_ReadLayout(const char *filename);
+/* Model icons: "modelico/" and the file name. */
+constexpr int ICON_DIR_LEN = 9;
+const char *CONFIG_GetIcon(enum ModelType type);
+const char *CONFIG_GetCurrentIcon(void);
+/* Writes "modelico/" and value into name (MODEL_NAME_LEN bytes). Only a
+   plain file name that fits is taken: 0, and name unchanged, otherwise. */
+u8 CONFIG_ParseIconName(char *name, const char *value);
+enum ModelType CONFIG_ParseModelType(const char *value);
 
 #endif

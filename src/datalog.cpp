@@ -1,0 +1,47 @@
+/* The data logger: the names of the log sources and of the sample rates,
+   used on the data-log page and in model files. */
+#include "datalog.h"
+
+#include <array>
+
+#include "config/language.h"
+#include "inputs.h"
+#include "target/common/emu/printf.h"
+#include "telemetry.h"
+#include "timer.h"
+
+namespace {
+
+constexpr std::array<const char *, DATALOG_NUM_RATES> rate_names = {
+    "1 sec", "5 sec", "10 sec", "30 sec", "60 sec",
+};
+constexpr std::array<const char *, DLOG_LAST - DLOG_GPSLOC> gps_names = {
+    "GPS Coords", "GPS Alt.", "GPS Speed", "GPS Time",
+};
+
+} // namespace
+
+const char *DATALOG_Source(char *str, int len, int idx)
+{
+    if (len < 1)
+        return "";
+    if (idx < 0 || idx >= DLOG_LAST) {
+        str[0] = '\0';
+        return str;
+    }
+    if (idx < DLOG_TELEMETRY)
+        return TIMER_Name(str, len, static_cast<u8>(idx - DLOG_TIMERS));
+    if (idx < DLOG_INPUTS)
+        return TELEMETRY_Name(str, len, static_cast<u8>(idx - DLOG_TELEMETRY + 1));
+    if (idx < DLOG_GPSLOC)
+        return INPUT_SourceName(str, len, static_cast<u8>(idx - DLOG_INPUTS + 1));
+    tfp_snprintf(str, len, "%s", _tr(gps_names[idx - DLOG_GPSLOC]));
+    return str;
+}
+
+const char *DATALOG_RateString(int idx)
+{
+    if (idx < 0 || idx >= DATALOG_NUM_RATES)
+        return "";
+    return _tr(rate_names[idx]);
+}
