@@ -3,33 +3,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <unistd.h>
 
+#include "fuzz_scratch.h"
 #include "headless.h"
 #include "screen/lcd_gfx.h"
 #include "target.h"
 
 namespace {
-
-char path[64];
-
-void remove_file(void)
-{
-    remove(path);
-}
-
-const char *image_path(void)
-{
-    if (!path[0]) {
-        const char *tmp = getenv("TMPDIR");
-        snprintf(path, sizeof path, "%s/velmora-fuzz-bmp-%d.bmp", tmp && strlen(tmp) < 32 ? tmp : "/tmp",
-                 static_cast<int>(getpid()));
-        atexit(remove_file);
-        LCD_Init();
-    }
-    return path;
-}
 
 s16 get_s16(const uint8_t *p)
 {
@@ -44,12 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 8)
         return 0;
-    const char *file = image_path();
-    FILE *fh = fopen(file, "wb");
-    if (!fh)
-        abort();
-    fwrite(data + 8, 1, size - 8, fh);
-    fclose(fh);
+    if (fuzz::enter_scratch("bmp"))
+        LCD_Init();
+    const char *file = "fuzz.bmp";
+    fuzz::write_input(file, data + 8, size - 8);
     LCD_DrawImageFromFile(static_cast<u16>(data[0] % 140), static_cast<u16>(data[1] % 70), file);
     LCD_DrawWindowedImageFromFile(0, 0, file, get_s16(data), get_s16(data + 2), static_cast<u16>(get_s16(data + 4)),
                                   static_cast<u16>(get_s16(data + 6)));
@@ -57,5 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     LCD_ImageDimensions(file, &w, &h);
     LCD_ImageIsTransparent(file);
     HEADLESS_TakeOutput();
+    fuzz::leave_scratch();
     return 0;
 }

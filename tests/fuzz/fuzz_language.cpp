@@ -3,49 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "config/language.h"
+#include "fuzz_scratch.h"
 #include "headless.h"
 
 namespace {
-
-char dir[64];
-int home = -1;
-
-void remove_dir(void)
-{
-    if (chdir(dir) == 0) {
-        remove("language/lang1.txt");
-        rmdir("language");
-    }
-    if (fchdir(home) == 0)
-        rmdir(dir);
-}
-
-/* Each input is tried inside a directory of its own; the fuzzer's own
-   paths stay relative to where it was started. */
-void enter_dir(void)
-{
-    if (home < 0) {
-        const char *tmp = getenv("TMPDIR");
-        snprintf(dir, sizeof dir, "%s/velmora-fuzz-lang-XXXXXX", tmp && strlen(tmp) < 32 ? tmp : "/tmp");
-        home = open(".", O_RDONLY | O_DIRECTORY);
-        if (home < 0 || !mkdtemp(dir) || chdir(dir) != 0 || mkdir("language", 0755) != 0)
-            abort();
-        atexit(remove_dir);
-    }
-    if (chdir(dir) != 0)
-        abort();
-}
-
-void leave_dir(void)
-{
-    if (fchdir(home) != 0)
-        abort();
-}
 
 /* Looks up the English text of every key line of the input. */
 void look_up_keys(const uint8_t *data, size_t size)
@@ -74,10 +37,8 @@ void look_up_keys(const uint8_t *data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    enter_dir();
-    FILE *fh = fopen("language/lang1.txt", "wb");
-    if (!fh || fwrite(data, 1, size, fh) != size || fclose(fh) != 0)
-        abort();
+    fuzz::enter_scratch("lang", {"language"});
+    fuzz::write_input("language/lang1.txt", data, size);
 
     CONFIG_ReadLang(1);
     look_up_keys(data, size);
@@ -88,6 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     tr_snprintf(buf, sizeof buf, "%s", "Model");
     CONFIG_ReadLang(0);
     HEADLESS_TakeOutput();
-    leave_dir();
+    fuzz::leave_scratch();
     return 0;
 }
