@@ -16,7 +16,8 @@ enum {
     TELEM_DSM = 1,
 };
 
-/* Items of VODU telemetry */
+/* Telemetry items; the numbers 1-35 mean one thing for VODU and another
+   for DSM, the GPS items are the same for both. */
 enum {
     TELEM_VODU_VOLT1 = 1,
     TELEM_VODU_VOLT2,
@@ -28,11 +29,7 @@ enum {
     TELEM_VODU_RPM1,
     TELEM_VODU_RPM2,
     TELEM_VODU_LAST,
-};
-static_assert(TELEM_VODU_TEMP1 == 4 && TELEM_VODU_RPM1 == 8 && TELEM_VODU_LAST == 10, "VODU items");
 
-/* Items of DSM telemetry */
-enum {
     TELEM_DSM_FLOG_FADESA = 1,
     TELEM_DSM_FLOG_FADESB,
     TELEM_DSM_FLOG_FADESL,
@@ -69,13 +66,7 @@ enum {
     TELEM_DSM_JETCAT_TEMPEGT,
     TELEM_DSM_JETCAT_OFFCOND,
     TELEM_DSM_LAST,
-};
-static_assert(TELEM_DSM_FLOG_TEMP1 == 10 && TELEM_DSM_AMPS1 == 11 && TELEM_DSM_JETCAT_OFFCOND == 35 &&
-                  TELEM_DSM_LAST == 36,
-              "DSM items");
 
-/* Items of both types */
-enum {
     TELEM_GPS_LAT = TELEM_DSM_LAST,
     TELEM_GPS_LONG,
     TELEM_GPS_ALT,
@@ -84,6 +75,10 @@ enum {
     TELEM_GPS_SATCOUNT,
     TELEM_GPS_HEADING,
 };
+static_assert(TELEM_VODU_TEMP1 == 4 && TELEM_VODU_RPM1 == 8 && TELEM_VODU_LAST == 10, "VODU items");
+static_assert(TELEM_DSM_FLOG_TEMP1 == 10 && TELEM_DSM_AMPS1 == 11 && TELEM_DSM_JETCAT_OFFCOND == 35 &&
+                  TELEM_DSM_LAST == 36,
+              "DSM items");
 static_assert(TELEM_GPS_LAT == 36 && TELEM_GPS_TIME == 40 && TELEM_GPS_HEADING == 42, "GPS items");
 static_assert(TELEM_GPS_HEADING < TELEM_UPDATED_BYTES * 8, "every item has an updated bit");
 

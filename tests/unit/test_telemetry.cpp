@@ -15,6 +15,7 @@
 #include "config/tx.h"
 #include "headless.h"
 #include "music.h"
+#include "target.h"
 #include "telemetry.h"
 
 namespace fs = std::filesystem;
@@ -282,15 +283,19 @@ protected:
         memcpy(saved_alarm, Model.telem_alarm, sizeof saved_alarm);
         memcpy(saved_val, Model.telem_alarm_val, sizeof saved_val);
         saved_flags = Model.telem_flags;
-        /* every test starts well after the last one ended, with all slots silent */
+        /* every test starts well after the last one ended, with all slots
+           silent; the clock moves by ticks that run nothing else */
+        CLOCK_ClearMsecCallback(MEDIUM_PRIORITY);
+        CLOCK_ClearMsecCallback(LOW_PRIORITY);
+        CLOCK_StopTimer();
         static u32 start = 100000;
         start += 1000000;
-        now = start;
+        HEADLESS_SetClock(start);
         TELEMETRY_SetType(TELEM_VODU);
         Telemetry.p.vodu = {{50, 50, 50}, {50, 50, 50, 50}, {50, 50}};
         find_phase();
         HEADLESS_TakeOutput();
-        now += 10000;
+        HEADLESS_Tick(10000);
     }
 
     void TearDown() override
@@ -304,12 +309,12 @@ protected:
         TelemetryTest::TearDown();
     }
 
-    /* One 100 ms step of the main loop, with telemetry coming in. */
-    void look(int times = 1, bool receiving = true)
+    /* Steps of the main loop, with telemetry coming in. */
+    void look(int times = 1, bool receiving = true, unsigned step_ms = 100)
     {
         while (times--) {
-            now += 100;
-            HEADLESS_SetClock(now);
+            HEADLESS_Tick(step_ms);
+            now = CLOCK_getms();
             if (receiving)
                 TELEMETRY_SetUpdated(TELEM_VODU_VOLT1);
             TELEMETRY_Alarm();
@@ -357,9 +362,15 @@ protected:
         }
         ASSERT_NE(first, -1);
         slot = first;
+        quiet();
+    }
+
+    /* Stops every slot and forgets what was pending. */
+    void quiet()
+    {
         watch_all(0, 0, 0);
         look(TELEM_NUM_ALARMS);
-        watch_all(1, 1000, 0);
+        watch_all(TELEM_VODU_VOLT1, 1000, 0);
         look(TELEM_NUM_ALARMS);
         watch_all(0, 0, 0);
     }
@@ -391,7 +402,7 @@ TEST_F(TelemetryAlarm, SoundsAtTheSecondLookAndPlaysItsSlotsTune)
         Model.telem_alarm_val[i] = 100;
         Telemetry.p.vodu.rpm[0] = 100;
         look_until_next_is(i);
-        now += 3000;
+        HEADLESS_Tick(3000);
         look();
         EXPECT_FALSE(TELEMETRY_HasAlarm(TELEM_VODU_RPM1)) << "slot " << i << " at the first look";
         look(TELEM_NUM_ALARMS);
@@ -431,17 +442,16 @@ TEST_F(TelemetryAlarm, DirectionOfTheLimit)
 
 TEST_F(TelemetryAlarm, LooksMustBeMoreThanHalfASecondApart)
 {
-    watch_all(0, 0, 0);
-    Model.telem_alarm[0] = TELEM_VODU_VOLT2;
-    Model.telem_alarm_val[0] = 50;
-    look_until_next_is(0);
-    look();  /* first look: pending */
-    now += 400 - 100 * TELEM_NUM_ALARMS;  /* the next look at slot 0 comes 500 ms later */
-    look(TELEM_NUM_ALARMS);
-    EXPECT_FALSE(TELEMETRY_HasAlarm(TELEM_VODU_VOLT2)) << "exactly 500 ms is not enough";
-    now += 401 - 100 * TELEM_NUM_ALARMS;
-    look(TELEM_NUM_ALARMS);
-    EXPECT_TRUE(TELEMETRY_HasAlarm(TELEM_VODU_VOLT2));
+    for (unsigned last_step : {0u, 1u}) {
+        quiet();
+        Model.telem_alarm[0] = TELEM_VODU_VOLT2;
+        Model.telem_alarm_val[0] = 50;
+        look_until_next_is(0);
+        look();  /* first look: pending */
+        look(TELEM_NUM_ALARMS - 1);
+        look(1, true, last_step);  /* slot 0 again, 500 or 501 ms later */
+        EXPECT_EQ(TELEMETRY_HasAlarm(TELEM_VODU_VOLT2), last_step == 1) << 500 + last_step << " ms";
+    }
 }
 
 TEST_F(TelemetryAlarm, StopsAfterTwoFailedLooks)
