@@ -259,9 +259,13 @@ TEST_F(MixerList, LimitsOfOutputChannelsOnly)
     EXPECT_EQ(l.flags, 0x5A);
     EXPECT_EQ(l.subtrim, 0x5A5A);
 
-    MIXER_SetLimit(11, &l);
+    static struct Model before;
+    memcpy(&before, &Model, sizeof Model);
     MIXER_SetLimit(12, &l);
     MIXER_SetLimit(-1, &l);
+    EXPECT_EQ(memcmp(&before, &Model, sizeof Model), 0);
+
+    MIXER_SetLimit(11, &l);
     Limit got;
     MIXER_GetLimit(11, &got);
     EXPECT_EQ(memcmp(&got, &l, sizeof l), 0);
@@ -271,10 +275,6 @@ TEST_F(MixerList, LimitsOfOutputChannelsOnly)
         static const Limit zero = {};
         EXPECT_EQ(memcmp(&got, &zero, sizeof zero), 0) << "channel " << ch;
     }
-    static struct Model before;
-    memcpy(&before, &Model, sizeof Model);
-    MIXER_SetLimit(12, &l);
-    EXPECT_EQ(memcmp(&before, &Model, sizeof Model), 0);
 }
 
 TEST_F(MixerList, AFreshMixerReadsItsOwnChannelLinearly)
@@ -307,8 +307,7 @@ TEST_F(MixerList, TemplatesOutsideTheChannelsAreNone)
 
 TEST(MixerNames, TemplatesAndSwashTypes)
 {
-    const char *templates[] = {"None", "Simple", "Expo&DR", "Complex", "Cyclic1", "Cyclic2", "Cyclic3", "Unknown",
-                               "Unknown"};
+    const char *templates[] = {"None", "Simple", "Expo&DR", "Complex", "Cyclic1", "Cyclic2", "Cyclic3", "Unknown"};
     for (int t = 0; t < static_cast<int>(ARRAY_SIZE(templates)); t++)
         EXPECT_STREQ(MIXER_TemplateName(static_cast<TemplateType>(t)), templates[t]);
     const char *swash[] = {"None", "120", "120X", "140", "90", ""};

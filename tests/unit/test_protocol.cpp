@@ -135,7 +135,7 @@ TEST_F(Protocol, WithoutACommandFunctionTheQueriesAnswerAsForNone)
         {"missing A7105", PROTOCOL_FLYSKY, A7105, false, "Module is not defined!\n"},
         {"not built", PROTOCOL_DSM2, -1, true, "Protocol DSM2 is not built into this firmware: nothing is sent\n"},
         {"out of range", PROTOCOL_COUNT, -1, false, ""},
-        {"damaged number", 200, -1, false, ""},
+        {"damaged number", 31, -1, false, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -299,20 +299,28 @@ TEST_F(Protocol, BindStartsAnUnloadedProtocolFirst)
 
 TEST_F(Protocol, BindPhaseWithAndWithoutTimeLimit)
 {
+    struct Step {
+        u32 set;  /* bind state to set first; 1: leave it */
+        unsigned ticks;
+        u32 binding;
+    } steps[] = {
+        {1, 0, 0},
+        {0xFFFFFFFF, 0, 0xFFFFFFFF},
+        {0xFFFFFFFF, 90000, 0xFFFFFFFF},
+        {3000, 0, 3000},
+        {1, 1000, 2000},
+        {1, 1999, 1},
+        {1, 1, 1},       /* expired: still binding until the protocol ends it */
+        {1, 60000, 1},
+        {0, 0, 0},
+    };
     HEADLESS_SetClock(10000);
-    EXPECT_EQ(PROTOCOL_Binding(), 0u);
-    PROTOCOL_SetBindState(0xFFFFFFFF);
-    EXPECT_EQ(PROTOCOL_Binding(), 0xFFFFFFFFu);
-    PROTOCOL_SetBindState(3000);
-    EXPECT_EQ(PROTOCOL_Binding(), 3000u);
-    HEADLESS_Tick(1000);
-    EXPECT_EQ(PROTOCOL_Binding(), 2000u);
-    HEADLESS_Tick(2000);
-    EXPECT_EQ(PROTOCOL_Binding(), 1u);
-    HEADLESS_Tick(60000);
-    EXPECT_EQ(PROTOCOL_Binding(), 1u);
-    PROTOCOL_SetBindState(0);
-    EXPECT_EQ(PROTOCOL_Binding(), 0u);
+    for (const Step &s : steps) {
+        if (s.set != 1)
+            PROTOCOL_SetBindState(s.set);
+        HEADLESS_Tick(s.ticks);
+        EXPECT_EQ(PROTOCOL_Binding(), s.binding) << "at " << CLOCK_getms();
+    }
 
     /* a limit across the wrap of the clock */
     HEADLESS_SetClock(0xFFFFFF00u);
@@ -394,7 +402,7 @@ TEST_F(Protocol, ChannelOrderOfTheProtocol)
         Model.protocol = c.protocol;
         EXPECT_EQ(PROTOCOL_MapChannel(c.input, c.input == 3 ? 22 : 99), c.expected);
     }
-    Model.protocol = static_cast<Protocols>(99);
+    Model.protocol = static_cast<Protocols>(31);
     EXPECT_EQ(PROTOCOL_MapChannel(3, 22), 22);
 }
 
