@@ -12,13 +12,6 @@
 #include "target/common/emu/printf.h"
 #include "target/zud_orov10/capabilities.h"
 
-/* The protocol manager holds the timers while the start-up safety check is
-   open; a program built without the manager never waits. */
-[[gnu::weak]] u8 PROTOCOL_WaitingForSafe(void)
-{
-    return 0;
-}
-
 namespace {
 
 /* A source counts as on above -90 %. */

@@ -17,6 +17,7 @@
 #include "headless.h"
 #include "mixer.h"
 #include "music.h"
+#include "protocol/protocol.h"
 #include "target.h"
 #include "target/common/emu/emu.h"
 #include "target/zud_orov10/capabilities.h"
@@ -295,6 +296,29 @@ TEST_F(TimerTest, PermanentTimerIsKeptInTheModelAndWraps)
     run(1000);
     TIMER_Init();
     EXPECT_EQ(TIMER_GetValue(3), 2000) << "a model read continues from the kept value";
+}
+
+TEST_F(TimerTest, NothingCountsWhileTheProtocolWaitsForSafety)
+{
+    const enum Protocols saved_protocol = Model.protocol;
+    const u8 saved_safety = Model.safety[SPEED];
+    Model.protocol = PROTOCOL_NONE;
+    Model.safety[SPEED] = SAFE_ZERO;
+    set_source(SPEED, 5000);
+    setup_timer(0, TIMER_STOPWATCH, SWITCH);
+    setup_timer(1, TIMER_STOPWATCH_PROP, SPEED);
+    set_source(SWITCH, 10000);
+    PROTOCOL_Init(0);
+    ASSERT_TRUE(PROTOCOL_WaitingForSafe());
+    run(1000);
+    EXPECT_EQ(TIMER_GetValue(0), 0);
+    EXPECT_EQ(TIMER_GetValue(1), 0);
+    PROTOCOL_DeInit();
+    run(1000);
+    EXPECT_EQ(TIMER_GetValue(0), 900);
+    EXPECT_EQ(TIMER_GetValue(1), 1000) << "a proportional timer catches up on the time held";
+    Model.protocol = saved_protocol;
+    Model.safety[SPEED] = saved_safety;
 }
 
 /* Tunes of a 60 s count-down by the value it reached at the step that played them. */
