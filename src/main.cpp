@@ -10,6 +10,7 @@
 #include "music.h"
 #include "pages/common/_usb_page.h"
 #include "protocol/interface.h"
+#include "protocol/protocol.h"
 #include "screen/lcd_gfx.h"
 #include "screen/lcd_string.h"
 #include "target.h"
@@ -69,6 +70,7 @@ void MAIN_Startup(void)
     CLOCK_SetMsecCallback(LOW_PRIORITY, 100);
     CLOCK_SetMsecCallback(MEDIUM_PRIORITY, 5);
     CLOCK_WaitReady(2);
+    PROTOCOL_Init(0);
 }
 
 void MAIN_Run(void)
@@ -98,5 +100,6 @@ void EventLoop(void)
     TOUCH_Handler();
     if (priority_ready & 2) {
         priority_ready.fetch_and(static_cast<u8>(~2u));
+        PROTOCOL_CheckDialogs();
     }
 }
