@@ -13,6 +13,8 @@
 #include "protocol/protocol.h"
 #include "screen/lcd_gfx.h"
 #include "screen/lcd_string.h"
+#include "telemetry.h"
+#include "timer.h"
 #include "target.h"
 #include "target/zud_orov10/capabilities.h"
 
@@ -101,5 +103,7 @@ void EventLoop(void)
     if (priority_ready & 2) {
         priority_ready.fetch_and(static_cast<u8>(~2u));
         PROTOCOL_CheckDialogs();
+        TIMER_Update();
+        TELEMETRY_Alarm();
     }
 }
