@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -785,6 +786,164 @@ TEST(ModelNames, TablesOfLaterModules)
         EXPECT_STREQ(DATALOG_Source(str, sizeof str, idx), name) << idx;
     char small[4];
     EXPECT_STREQ(DATALOG_Source(small, sizeof small, 63), "GPS");
+}
+
+/* The bundled models, read as the handset reads them at start. */
+class ModelBundled : public ModelTest {
+protected:
+    void SetUp() override
+    {
+        fake_only_missing = true;
+        ModelTest::SetUp();
+        ASSERT_EQ(chdir(VELMORA_SOURCE_DIR "/filesystem/zere10"), 0);
+        CONFIG_LoadTx();
+        Transmitter.mode = MODE_1;
+        HEADLESS_TakeOutput();
+    }
+
+    /* Sticks and knobs centred, switches in position 0, then one mixer pass. */
+    void load(u8 num, const std::function<void()> &controls = nullptr)
+    {
+        CONFIG_ReadModel(num);
+        ASSERT_EQ(HEADLESS_TakeOutput(), "");
+        Gui.aileron = Gui.elevator = Gui.throttle = Gui.rudder = Gui.aux4 = Gui.aux5 = 5;
+        Gui.rud_dr = Gui.ele_dr = Gui.ail_dr = Gui.gear = Gui.mix = Gui.fmod = 0;
+        if (controls)
+            controls();
+        MIXER_Init();
+        MIXER_CalcChannels();
+    }
+};
+
+constexpr int NUM_BUNDLED = 10;
+
+std::string file_text(const char *path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/* Where a section comes in the written file: channels and their mixers,
+   then virtual channels, then the sections from ppm-in on. */
+int section_rank(const std::string &section)
+{
+    const char *const order[] = {"radio", "protocol_opts", "channel", "virtchan", "ppm-in", "trim",
+                                 "swash", "timer", "telemalarm", "datalog", "safety", "gui-128x64"};
+    for (int i = 0; i < static_cast<int>(std::size(order)); i++)
+        if (section.rfind(order[i], 0) == 0)
+            return (i + 1) * 100 + atoi(section.c_str() + strlen(order[i]));
+    return -1;
+}
+
+TEST_F(ModelBundled, EveryFileLoadsWithoutAMessageAndKeepsItsMixers)
+{
+    for (int num = 0; num <= NUM_BUNDLED; num++) {
+        char file[MODEL_FILE_LEN];
+        get_model_file(file, sizeof file, static_cast<u8>(num));
+        SCOPED_TRACE(file);
+        EXPECT_LE(strlen(file) - strlen("models/"), 12u);
+        const std::string text = file_text(file);
+        ASSERT_FALSE(text.empty());
+
+        int rank = 0;
+        int mixers = 0;
+        for (size_t at = text.find('['); at != std::string::npos; at = text.find("\n[", at + 1)) {
+            const size_t start = text[at] == '[' ? at + 1 : at + 2;
+            const std::string section = text.substr(start, text.find(']', start) - start);
+            if (section == "mixer") {
+                mixers++;
+                continue;
+            }
+            const int r = section_rank(section);
+            EXPECT_GT(r, rank) << "[" << section << "] out of the written order";
+            rank = r;
+        }
+
+        CONFIG_ReadModel(static_cast<u8>(num));
+        EXPECT_EQ(HEADLESS_TakeOutput(), "");
+        int used = 0;
+        while (used < NUM_MIXERS && Model.mixers[used].src)
+            used++;
+        EXPECT_EQ(used, mixers) << "a channel without a template loses its mixers";
+        EXPECT_NE(Model.name[0], '\0');
+        EXPECT_LT(strlen(Model.name), 24u);
+        EXPECT_TRUE(ELEM_USED(&Model.pagecfg2.elem[0]));
+    }
+    char next[MODEL_FILE_LEN];
+    get_model_file(next, sizeof next, NUM_BUNDLED + 1);
+    EXPECT_TRUE(file_text(next).empty()) << "the model list ends at the first missing number";
+}
+
+TEST_F(ModelBundled, EachModelDrivesItsChannels)
+{
+    load(0, [] { Gui.throttle = 10; Gui.mix = 2; });
+    EXPECT_STREQ(Model.name, "Default");
+    EXPECT_EQ(Model.protocol, PROTOCOL_VODU);
+    EXPECT_EQ(Model.num_channels, 8);
+    EXPECT_EQ(Model.safety[0], SAFE_MIN);
+    EXPECT_EQ(Model.timer[0].type, TIMER_COUNTDOWN);
+    EXPECT_EQ(Model.timer[0].timer, 300);
+    EXPECT_EQ(Channels[2], 10000) << "throttle on channel 3 (EATRG)";
+    EXPECT_EQ(Channels[7], 10000) << "MIX in position 2";
+    load(0, [] { Gui.mix = 1; Gui.gear = 1; });
+    EXPECT_EQ(Channels[7], 0);
+    EXPECT_EQ(Channels[4], 10000);
+
+    load(1, [] { Gui.elevator = 0; });
+    EXPECT_STREQ(Model.name, "Trainer");
+    EXPECT_EQ(Channels[0], -10000);
+
+    load(2, [] { Gui.elevator = 10; Gui.ele_dr = 1; });
+    EXPECT_EQ(Channels[0], 7000) << "low rate of the elevator";
+    EXPECT_EQ(ELEM_TYPE(&Model.pagecfg2.elem[4]), ELEM_BAR) << "the model's own layout";
+    load(2, [] { Gui.throttle = 5; });
+    EXPECT_EQ(Channels[2], 1000) << "middle point of the throttle curve";
+
+    load(3, [] { Gui.throttle = 10; });
+    EXPECT_EQ(Model.protocol, PROTOCOL_DSM2);
+    EXPECT_EQ(Model.fixed_id, 123456u);
+    EXPECT_EQ(Model.telem_alarm[0], TELEM_DSM_FLOG_VOLT1);
+    EXPECT_EQ(Model.telem_alarm[1], TELEM_DSM_FLOG_FRAMELOSS);
+    EXPECT_EQ(Channels[0], 10000) << "throttle on channel 1 (TAERG)";
+
+    load(4, [] { Gui.rudder = 10; });
+    EXPECT_EQ(Model.protocol, PROTOCOL_PPM);
+    EXPECT_EQ(Model.proto_opts[0], 1500);
+    EXPECT_EQ(Model.proto_opts[3], 22500);
+    EXPECT_EQ(Channels[3], 10000);
+
+    load(5, [] { Gui.aileron = 10; });
+    EXPECT_EQ(Model.swash_type, SWASH_TYPE_120);
+    EXPECT_STREQ(Model.virtname[2], "PIT");
+    EXPECT_EQ(Channels[0], 0);
+    EXPECT_EQ(Channels[1], 6000) << "aileron through the swash plate at 60 %";
+    EXPECT_EQ(Channels[5], -6000);
+    EXPECT_EQ(Channels[2], 3000) << "throttle curve, normal flight mode";
+    load(5, [] { Gui.gear = 1; });
+    EXPECT_EQ(Channels[2], -10000) << "throttle hold";
+
+    load(6, [] { Gui.aileron = 10; });
+    EXPECT_EQ(Model.protocol, PROTOCOL_FLYSKY);
+    EXPECT_EQ(Channels[0], 10000) << "aileron moved to channel 1 (AETRG)";
+    EXPECT_EQ(Channels[1], 0);
+
+    load(7, [] { Gui.aileron = 10; });
+    EXPECT_STREQ(CONFIG_GetCurrentIcon(), "modelico/glider.bmp");
+    EXPECT_EQ(Channels[1], 15000) << "aileron plus half flap";
+    EXPECT_EQ(Channels[4], -5000) << "the other aileron";
+
+    load(8, [] { Gui.throttle = 0; });
+    EXPECT_EQ(Model.protocol, PROTOCOL_HUBSAN);
+    EXPECT_EQ(Channels[2], -10000);
+
+    load(9);
+    EXPECT_EQ(Model.num_ppmin, (PPM_IN_TRAIN1 << 6) | 4);
+    EXPECT_EQ(Model.ppm_map[3], 3);
+    EXPECT_EQ(Model.train_sw, 14);
+
+    load(10, [] { Gui.aileron = 0; });
+    EXPECT_EQ(Model.protocol, PROTOCOL_USBHID);
+    EXPECT_EQ(Channels[0], -10000);
 }
 
 } // namespace
