@@ -104,7 +104,7 @@ constexpr int THIRD_CHANNEL = NUM_INPUTS + 2;  /* safety entry 0 without a chann
    function here. */
 constexpr std::array<ProtoCmdFunc, PROTOCOL_COUNT> BUILT_IN = {
     nullptr,  /* None */
-    nullptr,  /* VODU: VODU_Cmds */
+    VODU_Cmds,
     nullptr,  /* WK2801: WK2x01_Cmds */
     nullptr,  /* WK2601: WK2x01_Cmds */
     nullptr,  /* WK2401: WK2x01_Cmds */
