@@ -5,6 +5,7 @@
 #include "buttons.h"
 #include "config/display.h"
 #include "config/language.h"
+#include "config/model.h"
 #include "config/tx.h"
 #include "mixer.h"
 #include "music.h"
@@ -59,6 +60,7 @@ void MAIN_Startup(void)
     CONFIG_LoadTx();
     SPI_ProtoInit();
     CONFIG_ReadDisplay();
+    CONFIG_ReadModel(CONFIG_GetCurrentModel());
     CONFIG_ReadLang(Transmitter.language);
     BACKLIGHT_Brightness(Transmitter.brightness);
     LCD_Contrast(Transmitter.contrast);

@@ -68,11 +68,10 @@ TEST_F(Startup, StartsAndWaitsForTheFirstLowPriorityTick)
     EXPECT_EQ(CLOCK_getms(), 5100u);
     EXPECT_TRUE(HEADLESS_TickRunning());
 
-    /* The sticks are placed by the first pass, with the mode of tx.ini. */
-    Gui.elevator = Gui.throttle = 7;
-    EventLoop();
+    /* The sticks were placed once, with the mode of tx.ini, and stay where moved. */
     EXPECT_EQ(Gui.elevator, 0);
     EXPECT_EQ(Gui.throttle, 5);
+    EventLoop();
     EXPECT_EQ(priority_ready & 2, 0);
     Gui.elevator = 3;
     EventLoop();
