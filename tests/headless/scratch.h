@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 /* Makes a fresh directory under /tmp, changes into it, and on destruction
@@ -52,6 +53,17 @@ inline std::string read_file(const std::string &path)
 inline void write_file(const std::string &path, const std::string &text)
 {
     std::ofstream(path, std::ios::binary) << text;
+}
+
+/* Writes media/sound.ini (in the current directory) with one note per tune,
+   tune i lasting (i + 1) x 10 ms, so the played tune can be told apart. */
+inline void write_distinct_tunes(const char *const *sections, int count)
+{
+    std::string ini;
+    for (int i = 0; i < count; i++)
+        ini += std::string("[") + sections[i] + "]\na0=" + std::to_string((i + 1) * 10) + "\n";
+    mkdir("media", 0755);
+    write_file("media/sound.ini", ini);
 }
 
 #endif

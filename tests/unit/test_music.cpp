@@ -12,6 +12,7 @@
 
 #include "config/tx.h"
 #include "headless.h"
+#include "scratch.h"
 #include "music.h"
 #include "target.h"
 
@@ -34,12 +35,7 @@ class Tunes : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(getcwd(saved_cwd, sizeof saved_cwd), nullptr);
-        char pattern[] = "/tmp/velmora-music-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        fs::create_directory(dir / "media");
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        fs::create_directory("media");
         saved_volume = Transmitter.volume;
         Transmitter.volume = 10;
         HEADLESS_TakeOutput();
@@ -48,13 +44,11 @@ protected:
     void TearDown() override
     {
         Transmitter.volume = saved_volume;
-        EXPECT_EQ(chdir(saved_cwd), 0);
-        fs::remove_all(dir);
     }
 
     void write_tunes(const std::string &text)
     {
-        std::ofstream(dir / "media/sound.ini") << text;
+        write_file("media/sound.ini", text);
     }
 
     /* The notes of the tune being played, as the sound driver gets them. */
@@ -67,8 +61,7 @@ protected:
         return out;
     }
 
-    char saved_cwd[PATH_MAX];
-    fs::path dir;
+    ScratchDir scratch{"music"};
     u8 saved_volume = 0;
 };
 
@@ -140,7 +133,7 @@ TEST_F(Tunes, BrokenOrMissingFileSilencesEveryTune)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text ? c.text : "no file");
-        fs::remove(dir / "media/sound.ini");
+        fs::remove("media/sound.ini");
         if (c.text)
             write_tunes(c.text);
         MUSIC_Play(MUSIC_STARTUP);

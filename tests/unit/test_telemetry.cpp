@@ -14,6 +14,7 @@
 #include "config/model.h"
 #include "config/tx.h"
 #include "headless.h"
+#include "scratch.h"
 #include "music.h"
 #include "target.h"
 #include "telemetry.h"
@@ -269,16 +270,7 @@ protected:
     void SetUp() override
     {
         TelemetryTest::SetUp();
-        ASSERT_NE(getcwd(saved_cwd, sizeof saved_cwd), nullptr);
-        char pattern[] = "/tmp/velmora-telem-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        fs::create_directory(dir / "media");
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        std::ofstream ini(dir / "media/sound.ini");
-        for (int i = 0; i < MUSIC_TOTAL; i++)  /* tune i: one note of (i + 1) × 10 ms */
-            ini << "[" << sections[i] << "]\na0=" << (i + 1) * 10 << "\n";
-        ini.close();
+        write_distinct_tunes(sections.data(), MUSIC_TOTAL);
 
         memcpy(saved_alarm, Model.telem_alarm, sizeof saved_alarm);
         memcpy(saved_val, Model.telem_alarm_val, sizeof saved_val);
@@ -304,8 +296,6 @@ protected:
         memcpy(Model.telem_alarm_val, saved_val, sizeof saved_val);
         Model.telem_flags = saved_flags;
         HEADLESS_TakeOutput();
-        EXPECT_EQ(chdir(saved_cwd), 0);
-        fs::remove_all(dir);
         TelemetryTest::TearDown();
     }
 
@@ -385,8 +375,7 @@ protected:
         return out;
     }
 
-    char saved_cwd[PATH_MAX];
-    fs::path dir;
+    ScratchDir scratch{"telem"};
     u8 saved_alarm[TELEM_NUM_ALARMS];
     u16 saved_val[TELEM_NUM_ALARMS];
     u8 saved_flags = 0;

@@ -15,6 +15,7 @@
 #include "config/model.h"
 #include "config/tx.h"
 #include "headless.h"
+#include "scratch.h"
 #include "mixer.h"
 #include "music.h"
 #include "protocol/protocol.h"
@@ -35,16 +36,7 @@ class TimerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(getcwd(saved_cwd, sizeof saved_cwd), nullptr);
-        char pattern[] = "/tmp/velmora-timer-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        fs::create_directory(dir / "media");
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-        std::ofstream ini(dir / "media/sound.ini");
-        for (int i = 0; i < MUSIC_TOTAL; i++)  /* tune i: one note of (i + 1) × 10 ms */
-            ini << "[" << sections[i] << "]\na0=" << (i + 1) * 10 << "\n";
-        ini.close();
+        write_distinct_tunes(sections.data(), MUSIC_TOTAL);
 
         memcpy(saved_timers, Model.timer, sizeof saved_timers);
         saved_tx = Transmitter;
@@ -77,8 +69,6 @@ protected:
             set_source(src, 0);
         TIMER_Init();
         HEADLESS_TakeOutput();
-        EXPECT_EQ(chdir(saved_cwd), 0);
-        fs::remove_all(dir);
     }
 
     static void set_source(u8 src, s16 value)
@@ -121,8 +111,7 @@ protected:
         TIMER_Reset(i);
     }
 
-    char saved_cwd[PATH_MAX];
-    fs::path dir;
+    ScratchDir scratch{"timer"};
     struct Timer saved_timers[NUM_TIMERS];
     struct Transmitter saved_tx;
     u32 saved_gui_buttons = 0;
