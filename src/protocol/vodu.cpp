@@ -39,6 +39,7 @@ enum PacketKind : u8 {
     KIND_BIND = 0xA,
     KIND_DATA = 0xB,
 };
+static_assert(KIND_DATA + 2 <= 0xF, "three data kinds in the low nibble");
 
 constexpr int PACKET_LEN = 16;
 static_assert(PACKET_LEN == VODU_FRAME_LEN, "frames arrive in the packet buffer");
@@ -163,7 +164,7 @@ u8 tx_cfg(void)
 void cyrf_init(void)
 {
     for (const RegValue &r : init_regs)
-        CYRF_WriteRegister(r.reg, r.reg == CYRF_03_TX_CFG ? tx_cfg() : r.value);
+        CYRF_WriteRegister(r.reg, r.reg == CYRF_03_TX_CFG ? static_cast<u8>(r.value | Model.tx_power) : r.value);
 }
 
 void cyrf_set_bound_sop_code(void)

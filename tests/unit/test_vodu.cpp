@@ -234,10 +234,10 @@ TEST_F(Vodu, ChangedOptionsRestartTheProtocol)
     PROTOCOL_SetOptions();
     EXPECT_EQ(HEADLESS_TakeOutput(), "Radio Channels: 04 08 0c\nRadio Channels: 04 08 0c\n");
     EXPECT_EQ(radio->Texts("CYRF_Reset").size(), 1u);
-    /* now with telemetry: a receive window after the first packet */
-    run(1);
-    HEADLESS_Tick(PERIOD / 2);
-    EXPECT_EQ(radio->Texts("CYRF_ConfigRxTx 00000000").size(), 0u) << "no window while binding";
+    /* now with telemetry: the send is checked 900 after it, not 1200 */
+    radio->calls.clear();
+    start_ms = CLOCK_getms();
+    EXPECT_EQ(times_of("CYRF_ReadRegister 04", PERIOD + PERIOD / 2), (std::vector<u32>{PERIOD + 900}));
 }
 
 /* mfg id 01..06, channels 04 08 0c, id 0x010F09, all channels 0 */
