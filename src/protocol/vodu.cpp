@@ -376,6 +376,8 @@ u16 vodu_cb(void)
     }
     txState = TX_SEND;
     const bool done = transmit_done();
+    /* taken whether or not the send was seen: the next packet leaves
+       VODU_BOUND, and the bound code would never come */
     leave_bind_code();
     if (done)
         hop_if_due();
