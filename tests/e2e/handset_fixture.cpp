@@ -52,8 +52,10 @@ void HandsetTest::SetUp()
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     root_ = dir_ + "/filesystem/zere10";
-    fs::create_directories(dir_ + "/filesystem");
-    fs::copy(VELMORA_SOURCE_DIR "/filesystem/zere10", root_, fs::copy_options::recursive);
+    if (with_filesystem()) {
+        fs::create_directories(dir_ + "/filesystem");
+        fs::copy(VELMORA_SOURCE_DIR "/filesystem/zere10", root_, fs::copy_options::recursive);
+    }
 
     x_ = std::make_unique<XServer>(dir_);
 
@@ -69,8 +71,8 @@ void HandsetTest::SetUp()
     close(fds[1]);
     close(err);
 
-    ASSERT_TRUE(out_->wait_for_line(std::regex("^Contrast: "), after(START_TIME)))
-        << "the program printed no contrast line; its output:\n" << out_->text();
+    ASSERT_TRUE(out_->wait_for_line(std::regex(started_line()), after(START_TIME)))
+        << "the program did not print " << started_line() << "; its output:\n" << out_->text();
     window_ = x_->wait_window_of(pid_, after(START_TIME));
     ASSERT_NE(window_, 0u) << "the program showed no window";
     const auto g = x_->geometry(window_);

@@ -30,6 +30,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Whether the scratch directory holds a copy of the bundled filesystem tree.
+    virtual bool with_filesystem() const { return true; }
+    // The output line after which the program is taken as started.
+    virtual const char *started_line() const { return "^Contrast: "; }
+
     // Real key strokes (xdotool syntax: "e", "shift+q", "apostrophe", "Escape").
     void press(const std::string &keys);
 
