@@ -118,6 +118,8 @@ TEST_F(TxSettings, ModeAloneKeepsOtherDefaultsAndSavesNothing)
 
 TEST_F(TxSettings, ReadsEachSectionAndReportsTheRest)
 {
+    CONFIG_LoadTx();
+    const struct Transmitter defaults = Transmitter;
     struct Case {
         const char *text;
         const char *output;
@@ -138,7 +140,7 @@ TEST_F(TxSettings, ReadsEachSectionAndReportsTheRest)
         {"[Calibrate6]\nmax=7\n", "", [] { return Transmitter.calibration[5].max == 7; }},
         {"[calibrate7]\nmax=1\nmin=2\n",
          "calibrate7: Only 6 calibrations are supported\ncalibrate7: Only 6 calibrations are supported\n",
-         [] { return true; }},
+         [&defaults] { return memcmp(&Transmitter, &defaults, sizeof defaults) == 0; }},
         {"[calibrate0]\nmax=1\nmin=2\n", "calibrate0: Unknown Calibration\ncalibrate0: Unknown Calibration\n",
          [] { return Transmitter.calibration[0].max == 0; }},
         {"[calibrate-1]\nmax=1\n", "calibrate-1: Unknown Calibration\n", [] { return true; }},
