@@ -824,8 +824,7 @@ TEST_F(Trims, OutputChannelTrimIsAddedByItsLimitStage)
     EXPECT_EQ(Channels[4], 3000);
 }
 
-/* Enable once the 5 ms callback runs the mixer: the tick itself recomputes
-   the channels of the model. */
+/* The 5 ms tick itself recomputes the channels of the model. */
 TEST_F(Mixing, TheFiveMillisecondTickRecomputesTheChannels)
 {
     Gui.aileron = STICK_6000;
