@@ -49,6 +49,9 @@ char *strncpy0(char *dest, const char *src, size_t size)
     return dest;
 }
 
+/* The header count of the innermost parse in progress. */
+int *active_headers;
+
 } // namespace
 
 int ini_parse(const char *filename, ini_handler handler, void *user)
@@ -67,6 +70,9 @@ int ini_parse_file(FILE *file, ini_handler handler, void *user)
     char section[INI_MAX_SECTION] = "";
     int lineno = 0;
     int error = 0;
+    int headers = 0;
+    int *const outer_headers = active_headers;
+    active_headers = &headers;
 
     while (fgets(line, sizeof line, file)) {
         lineno++;
@@ -84,6 +90,7 @@ int ini_parse_file(FILE *file, ini_handler handler, void *user)
             if (*end == ']') {
                 *end = '\0';
                 strncpy0(section, start + 1, sizeof section);
+                headers++;
             } else if (!error) {
                 error = lineno;
             }
@@ -112,5 +119,11 @@ int ini_parse_file(FILE *file, ini_handler handler, void *user)
         if (result == -1)
             break;
     }
+    active_headers = outer_headers;
     return error;
+}
+
+int ini_section_count(void)
+{
+    return active_headers ? *active_headers : 0;
 }

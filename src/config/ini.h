@@ -17,5 +17,8 @@ typedef int (*ini_handler)(void *user, const char *section, const char *name, co
 int ini_parse(const char *filename, ini_handler handler, void *user);
 /* 0 when every line was accepted, else the number of the first line that was not. */
 int ini_parse_file(FILE *file, ini_handler handler, void *user);
+/* How many section headers the parse in progress has read (0 before the
+   first, and outside a parse): tells apart two sections of the same name. */
+int ini_section_count(void);
 
 #endif

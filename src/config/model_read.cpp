@@ -25,9 +25,10 @@ constexpr int PPMIN_MODE_SHIFT = 6;
 constexpr int NAME_LEN = 32;
 constexpr std::array<u8, 3> SWASH_INVERT_BITS = {1, 2, 4};
 
-/* The mixer that the src line of the current mixer section started; the
-   other keys of a mixer section apply to it alone. */
+/* The mixer that the src line of the current mixer section started, and
+   that section's place in the file; the section's other keys apply to it alone. */
 int open_mixer = NO_MIXER;
+int open_mixer_section;
 u8 auto_map;
 
 bool has_prefix(const char *section, const char *prefix)
@@ -188,6 +189,7 @@ int start_mixer(struct Model *m, const char *section, const char *value)
     if (src & SOURCE_MASK) {
         m->mixers[free].src = src;
         open_mixer = free;
+        open_mixer_section = ini_section_count();
     }
     return 1;
 }
@@ -587,7 +589,7 @@ int CONFIG_ParseModelSetting(void *user, const char *section, const char *name, 
 {
     CLOCK_ResetWatchdog();
     struct Model *m = static_cast<struct Model *>(user);
-    if (!has_prefix(section, SECTION_MIXER))
+    if (ini_section_count() != open_mixer_section)
         open_mixer = NO_MIXER;
 
     if (section[0] == '\0')

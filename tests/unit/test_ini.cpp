@@ -63,6 +63,25 @@ TEST(IniReader, ParsesEachKindOfLine)
     }
 }
 
+/* Records the header count that each setting is read under. */
+int record_count(void *user, const char *, const char *name, const char *)
+{
+    *static_cast<std::string *>(user) += std::string(name) + std::to_string(ini_section_count()) + " ";
+    return 1;
+}
+
+TEST(IniReader, CountsSectionHeadersSoSameNamesTellApart)
+{
+    std::string text = "a=1\n[s]\nb=2\n[s]\nc=3\n[broken\nd=4\n[t]\ne=5\n";
+    FILE *fh = fmemopen(text.data(), text.size(), "r");
+    ASSERT_NE(fh, nullptr);
+    std::string calls;
+    EXPECT_EQ(ini_parse_file(fh, record_count, &calls), 6);
+    fclose(fh);
+    EXPECT_EQ(calls, "a0 b1 c2 d2 e3 ");
+    EXPECT_EQ(ini_section_count(), 0);
+}
+
 TEST(IniReader, MissingFileIsMinusOne)
 {
     std::string calls;

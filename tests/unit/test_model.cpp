@@ -280,6 +280,10 @@ TEST_F(ModelRead, MixerSections)
          [](const struct Model &m) { EXPECT_EQ(m.mixers[0].scalar, 100); }},
         {"[mixer]\nsrc=AIL\n[channel1]\ntemplate=simple\n[mixer]\nscalar=5\n", "mixer: Couldn't parse key: scalar\n",
          false, [](const struct Model &m) { EXPECT_EQ(m.mixers[0].scalar, 100); }},
+        {"[mixer]\nsrc=AIL\n[mixer]\nscalar=5\n", "mixer: Couldn't parse key: scalar\n", false,
+         [](const struct Model &m) { EXPECT_EQ(m.mixers[0].scalar, 100); }},
+        {"[mixer1]\nsrc=AIL\n[mixer2]\ndest=Ch3\n", "mixer2: Couldn't parse key: dest\n", false,
+         [](const struct Model &m) { EXPECT_EQ(m.mixers[0].dest, 0); }},
         /* a mixer must end in a channel */
         {"[mixer]\nsrc=AIL\ndest=AIL\n", "mixer: Couldn't parse key: dest\n", false,
          [](const struct Model &m) { EXPECT_EQ(m.mixers[0].src, 0); }},
