@@ -2,9 +2,7 @@
    lines of 25 characters, each glyph read from the open font file. */
 #include <benchmark/benchmark.h>
 
-#include <string>
-#include <unistd.h>
-
+#include "bench_lcd.h"
 #include "config/display.h"
 #include "screen/lcd_gfx.h"
 #include "screen/lcd_string.h"
@@ -12,24 +10,12 @@
 
 namespace {
 
-/* The repository root, from where this file was compiled. */
-std::string source_dir(void)
-{
-#ifdef VELMORA_SOURCE_DIR
-    return VELMORA_SOURCE_DIR;
-#else
-    const std::string file = __FILE__;
-    return file.substr(0, file.rfind("/bench/"));
-#endif
-}
-
 void BM_FullScreenText(benchmark::State &state)
 {
-    if (chdir((source_dir() + "/filesystem/zere10").c_str()) != 0) {
+    if (!bench_lcd_once()) {
         state.SkipWithError("no filesystem");
         return;
     }
-    LCD_Init();
     CONFIG_ReadDisplay();
     LCD_SetFont(Display.font[STYLE_DEFAULT].font);
     LCD_SetFontColor(0xffff);
