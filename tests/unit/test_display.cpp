@@ -12,6 +12,7 @@
 
 #include "config/display.h"
 #include "headless.h"
+#include "scratch.h"
 #include "screen/lcd_gfx.h"
 #include "screen/lcd_string.h"
 #include "target.h"
@@ -37,19 +38,10 @@ protected:
     fs::path old_dir;
 };
 
-class Theme : public InDirectory {
+class Theme : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() / ("velmora_theme_" + std::to_string(getpid()));
-        fs::create_directories(dir / "media");
-        enter(dir);
-    }
-    void TearDown() override
-    {
-        InDirectory::TearDown();
-        fs::remove_all(dir);
-    }
+    void SetUp() override { fs::create_directories("media"); }
+    void TearDown() override { LCD_SetFont(0); }
     /* Reads a theme of the given text with a fresh font registry. */
     static std::string read(const std::string &ini)
     {
@@ -59,7 +51,7 @@ protected:
         CONFIG_ReadDisplay();
         return HEADLESS_TakeOutput();
     }
-    fs::path dir;
+    ScratchDir scratch{"theme"};
 };
 
 struct ThemeCase {

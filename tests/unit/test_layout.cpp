@@ -15,6 +15,7 @@
 
 #include "config/model.h"
 #include "headless.h"
+#include "scratch.h"
 #include "pages/common/_main_page.h"
 #include "pages/common/_pages.h"
 #include "telemetry.h"
@@ -35,14 +36,10 @@ struct Expect {
 
 class Layout : public ::testing::Test {
 protected:
-    char dir[64] = "/tmp/velmora-layout-XXXXXX";
-    char old_cwd[4096] = {};
+    ScratchDir scratch{"layout"};
 
     void SetUp() override
     {
-        ASSERT_NE(getcwd(old_cwd, sizeof old_cwd), nullptr);
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        ASSERT_EQ(chdir(dir), 0);
         memset(&Model, 0, sizeof Model);
         TELEMETRY_SetType(TELEM_VODU);
         HEADLESS_Reset();
@@ -51,8 +48,6 @@ protected:
     void TearDown() override
     {
         memset(&Model, 0, sizeof Model);
-        ASSERT_EQ(chdir(old_cwd), 0);
-        ASSERT_EQ(system((std::string("rm -rf ") + dir).c_str()), 0);
     }
 
     u8 read(const std::string &text)

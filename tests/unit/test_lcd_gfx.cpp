@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "headless.h"
+#include "scratch.h"
 #include "screen/lcd_gfx.h"
 #include "target.h"
 
@@ -259,17 +260,8 @@ protected:
     void SetUp() override
     {
         LcdGfx::SetUp();
-        old_dir = std::filesystem::current_path();
-        dir = std::filesystem::temp_directory_path() / ("velmora_bmp_" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-        std::filesystem::current_path(dir);
     }
-    void TearDown() override
-    {
-        std::filesystem::current_path(old_dir);
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path old_dir, dir;
+    ScratchDir scratch{"bmp"};
 };
 
 } // namespace

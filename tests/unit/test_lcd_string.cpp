@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "headless.h"
+#include "scratch.h"
 #include "screen/lcd_string.h"
 #include "target.h"
 
@@ -67,10 +68,7 @@ protected:
         LCD_Init();
         LCD_Clear(0);
         LCD_SetFontColor(0xffff);
-        old_dir = std::filesystem::current_path();
-        dir = std::filesystem::temp_directory_path() / ("velmora_fon_" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir / "media");
-        std::filesystem::current_path(dir);
+        std::filesystem::create_directories("media");
         write("t7", T7);
         t7 = FONT_GetFromString("t7");
         HEADLESS_Reset();
@@ -78,15 +76,13 @@ protected:
     void TearDown() override
     {
         LCD_SetFont(0);
-        std::filesystem::current_path(old_dir);
-        std::filesystem::remove_all(dir);
     }
     static void write(const char *name, const Bytes &bytes)
     {
         std::ofstream(std::string("media/") + name + ".fon", std::ios::binary)
             .write(reinterpret_cast<const char *>(bytes.data()), bytes.size());
     }
-    std::filesystem::path old_dir, dir;
+    ScratchDir scratch{"fon"};
     u8 t7 = 0;
 };
 

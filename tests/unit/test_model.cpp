@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "config/tx.h"
 #include "datalog.h"
 #include "headless.h"
+#include "scratch.h"
 #include "misc.h"
 #include "mixer.h"
 #include "mixer_standard.h"
@@ -27,11 +29,6 @@
 #include "telemetry.h"
 
 namespace {
-
-void write_file(const std::string &path, const std::string &text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 int count_lines(const std::string &text)
 {
@@ -71,8 +68,8 @@ struct Row {
    that answer their options, and VODU telemetry names current. */
 class ModelTest : public ::testing::Test {
 protected:
-    char dir[64] = "/tmp/velmora-model-XXXXXX";
     char old_cwd[4096] = {};
+    std::optional<ScratchDir> scratch;
     struct Transmitter saved_tx = {};
     std::vector<ProtoCmdFunc> saved_cmds;
     /* Only where no protocol module is built: the real ones answer for themselves. */
@@ -103,9 +100,7 @@ protected:
         MIXER_Init();
         Transmitter = saved_tx;
         ASSERT_EQ(chdir(old_cwd), 0);
-        if (strchr(dir, 'X') == nullptr) {
-            ASSERT_EQ(system((std::string("rm -rf ") + dir).c_str()), 0);
-        }
+        scratch.reset();
         HEADLESS_TakeOutput();
     }
 
@@ -123,8 +118,7 @@ protected:
 
     void enter_scratch()
     {
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        ASSERT_EQ(chdir(dir), 0);
+        scratch.emplace("model");
         ASSERT_EQ(system("mkdir -p models layout"), 0);
     }
 
