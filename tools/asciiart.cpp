@@ -2,6 +2,8 @@
    run-length pictures built into the firmware. */
 #include "asciiart.h"
 
+#include "tool_io.h"
+
 #include <sstream>
 
 namespace {
@@ -101,4 +103,16 @@ std::vector<uint8_t> ART_ToRle(const AsciiArt &art)
         out[2 * k + 1] = header[k] & 0xff;
     }
     return out;
+}
+
+bool ART_Load(const char *tool, const char *path, AsciiArt &art)
+{
+    std::string text, error;
+    if (!TOOL_ReadFile(path, text))
+        return false;
+    if (!ART_Parse(text, art, error)) {
+        std::cerr << tool << ": " << path << ": " << error << "\n";
+        return false;
+    }
+    return true;
 }

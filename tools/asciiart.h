@@ -14,6 +14,8 @@ struct AsciiArt {
 };
 
 bool ART_Parse(const std::string &text, AsciiArt &art, std::string &error);
+/* Reads and parses the file at path; on failure says why, naming the tool. */
+bool ART_Load(const char *tool, const char *path, AsciiArt &art);
 /* A 16-bit BMP with 5-6-5 bit fields: ink black, background white. */
 std::vector<uint8_t> ART_ToBmp(const AsciiArt &art);
 /* Run bytes (bit 7 lit, bits 0-6 length) after a six-byte header of

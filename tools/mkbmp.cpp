@@ -11,13 +11,8 @@ int main(int argc, char **argv)
         std::cerr << "usage: mkbmp INPUT.txt OUTPUT.bmp\n";
         return 2;
     }
-    std::string text, error;
     AsciiArt art;
-    if (!TOOL_ReadFile(argv[1], text))
+    if (!ART_Load("mkbmp", argv[1], art))
         return 1;
-    if (!ART_Parse(text, art, error)) {
-        std::cerr << "mkbmp: " << argv[1] << ": " << error << "\n";
-        return 1;
-    }
     return TOOL_WriteFile(argv[2], ART_ToBmp(art)) ? 0 : 1;
 }

@@ -12,14 +12,9 @@ int main(int argc, char **argv)
         std::cerr << "usage: mkrle INPUT.txt NAME OUTPUT.cpp\n";
         return 2;
     }
-    std::string text, error;
     AsciiArt art;
-    if (!TOOL_ReadFile(argv[1], text))
+    if (!ART_Load("mkrle", argv[1], art))
         return 1;
-    if (!ART_Parse(text, art, error)) {
-        std::cerr << "mkrle: " << argv[1] << ": " << error << "\n";
-        return 1;
-    }
     const std::vector<uint8_t> rle = ART_ToRle(art);
     std::string src = "/* The built-in " + std::to_string(art.width) + " x " + std::to_string(art.height)
                       + " picture " + argv[2] + ", made by tools/mkrle from its ASCII art:\n"
