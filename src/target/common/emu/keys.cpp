@@ -19,6 +19,8 @@ constexpr u16 keymap[19] = {
 static_assert(keymap[BUT_TRIM_LV_POS - 1] == 'Q' && keymap[BUT_ENTER - 1] == 13 &&
               keymap[BUT_EXIT - 1] == KEY_ESCAPE, "keymap follows the button numbering");
 
+static_assert(sizeof(GuiState::pressed_by) / sizeof(int) == BUT_LAST - 1, "one key code per button");
+
 int get_button(int key, int shift)
 {
     if (shift && key > 96)
