@@ -104,22 +104,23 @@ void CONFIG_LoadTx(void)
     loaded = 1;
 }
 
-void CONFIG_SaveTxIfNeeded(void)
+int CONFIG_SaveTxIfNeeded(void)
 {
     if (Crc(&Transmitter, sizeof Transmitter) != crc32)
-        CONFIG_WriteTx();
+        return CONFIG_WriteTx();
+    return 1;
 }
 
 /* Writes a temporary file and renames it over tx.ini, so that an
    interrupted save leaves the old file whole. The CRC is renewed only
    when the save succeeded: a failed one is tried again next time. */
-void CONFIG_WriteTx(void)
+int CONFIG_WriteTx(void)
 {
     const u32 crc = Crc(&Transmitter, sizeof Transmitter);
     FILE *fh = fopen(TX_TEMP_FILE, "w");
     if (!fh) {
         tfp_printf("Couldn't open tx.ini\n");
-        return;
+        return 0;
     }
     CONFIG_EnableLanguage(0);
     bool ok = write_settings(fh);
@@ -130,9 +131,10 @@ void CONFIG_WriteTx(void)
     if (!ok || rename(TX_TEMP_FILE, TX_FILE) != 0) {
         remove(TX_TEMP_FILE);
         tfp_printf("Couldn't write tx.ini\n");
-        return;
+        return 0;
     }
     crc32 = crc;
+    return 1;
 }
 
 int CONFIG_IsTxLoaded(void)

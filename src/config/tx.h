@@ -97,8 +97,10 @@ static_assert(offsetof(struct Transmitter, auto_dimmer) == 108 &&
 extern struct Transmitter Transmitter;
 
 void CONFIG_LoadTx(void);
-void CONFIG_SaveTxIfNeeded(void);
-void CONFIG_WriteTx(void);
+/* Both give 1 when tx.ini was written (or nothing needed saving) and 0
+   when the save failed, after printing why. */
+int CONFIG_SaveTxIfNeeded(void);
+int CONFIG_WriteTx(void);
 /* 1 once CONFIG_LoadTx has run: the stick mode is known from then on. */
 int CONFIG_IsTxLoaded(void);
 

@@ -205,14 +205,18 @@ TEST_F(TxSettings, FailedSaveIsRetried)
     CONFIG_LoadTx();
     Transmitter.brightness = 7;
     ASSERT_EQ(mkdir("tx.ini.tmp", 0755), 0); /* the save's temporary file cannot be made */
-    CONFIG_SaveTxIfNeeded();
+    EXPECT_EQ(CONFIG_SaveTxIfNeeded(), 0);
     EXPECT_EQ(HEADLESS_TakeOutput(), "Couldn't open tx.ini\n");
     EXPECT_FALSE(exists("tx.ini"));
+    EXPECT_EQ(CONFIG_WriteTx(), 0);
+    EXPECT_EQ(HEADLESS_TakeOutput(), "Couldn't open tx.ini\n");
     ASSERT_EQ(rmdir("tx.ini.tmp"), 0);
-    CONFIG_SaveTxIfNeeded();
+    EXPECT_EQ(CONFIG_SaveTxIfNeeded(), 1);
     EXPECT_EQ(HEADLESS_TakeOutput(), "");
     EXPECT_NE(read_file("tx.ini").find("brightness=7\n"), std::string::npos);
     EXPECT_FALSE(save_rewrites());
+    EXPECT_EQ(CONFIG_SaveTxIfNeeded(), 1); /* nothing to save is no failure */
+    EXPECT_EQ(CONFIG_WriteTx(), 1);
 }
 
 TEST_F(TxSettings, InterruptedSaveLeavesTheOldFileWhole)
@@ -226,14 +230,15 @@ TEST_F(TxSettings, InterruptedSaveLeavesTheOldFileWhole)
     small.rlim_cur = 64;
     void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    CONFIG_SaveTxIfNeeded();
+    const int saved = CONFIG_SaveTxIfNeeded();
     setrlimit(RLIMIT_FSIZE, &old_limit);
     signal(SIGXFSZ, old_handler);
 
+    EXPECT_EQ(saved, 0);
     EXPECT_EQ(HEADLESS_TakeOutput(), "Couldn't write tx.ini\n");
     EXPECT_EQ(read_file("tx.ini"), default_tx);
     EXPECT_FALSE(exists("tx.ini.tmp"));
-    CONFIG_SaveTxIfNeeded();
+    EXPECT_EQ(CONFIG_SaveTxIfNeeded(), 1);
     EXPECT_NE(read_file("tx.ini").find("contrast=8\n"), std::string::npos);
 }
 
