@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
-#include <unistd.h>
 
 #include "config/language.h"
+#include "config/save.h"
 #include "misc.h"
 #include "protocol/interface.h"
 
@@ -17,8 +17,6 @@ struct Transmitter Transmitter;
 namespace {
 
 constexpr const char TX_FILE[] = "tx.ini";
-/* A save goes to this file first and replaces tx.ini only when complete. */
-constexpr const char TX_TEMP_FILE[] = "tx.ini.tmp";
 constexpr int NUM_CALIBRATIONS = ARRAY_SIZE(Transmitter.calibration);
 /* A key such as "enable-a7105": the module name starts at this index. */
 constexpr size_t MODULE_NAME_AT = 7;
@@ -88,7 +86,7 @@ template <size_t N>
 const Field *find_field(const std::array<Field, N> &fields, const char *name);
 void set_field(u8 *base, const Field &field, const char *value);
 u32 get_field(const u8 *base, const Field &field);
-bool write_settings(FILE *fh);
+bool write_settings(FILE *fh, void *);
 template <size_t N>
 bool write_fields(FILE *fh, const u8 *base, const std::array<Field, N> &fields, const char *indent, bool is_unsigned);
 
@@ -111,25 +109,18 @@ int CONFIG_SaveTxIfNeeded(void)
     return 1;
 }
 
-/* Writes a temporary file and renames it over tx.ini, so that an
+/* The save replaces tx.ini only once the new text is on disk, so that an
    interrupted save leaves the old file whole. The CRC is renewed only
    when the save succeeded: a failed one is tried again next time. */
 int CONFIG_WriteTx(void)
 {
     const u32 crc = Crc(&Transmitter, sizeof Transmitter);
-    FILE *fh = fopen(TX_TEMP_FILE, "w");
-    if (!fh) {
+    const int result = CONFIG_SaveFile(TX_FILE, write_settings, nullptr);
+    if (result == SAVE_NOT_OPENED) {
         tfp_printf("Couldn't open tx.ini\n");
         return 0;
     }
-    CONFIG_EnableLanguage(0);
-    bool ok = write_settings(fh);
-    CONFIG_EnableLanguage(1);
-    ok = fflush(fh) == 0 && ok;
-    ok = fsync(fileno(fh)) == 0 && ok;
-    ok = fclose(fh) == 0 && ok;
-    if (!ok || rename(TX_TEMP_FILE, TX_FILE) != 0) {
-        remove(TX_TEMP_FILE);
+    if (result != SAVE_OK) {
         tfp_printf("Couldn't write tx.ini\n");
         return 0;
     }
@@ -288,7 +279,7 @@ u32 get_field(const u8 *base, const Field &field)
 }
 
 /* The whole file; false when a write failed. */
-bool write_settings(FILE *fh)
+bool write_settings(FILE *fh, void *)
 {
     const u8 *record = reinterpret_cast<const u8 *>(&Transmitter);
     char pin[PIN_NAME_SIZE];
