@@ -197,9 +197,12 @@ int tx_handler(void *, const char *section, const char *name, const char *value)
 
     if (field) {
         set_field(base, *field, value);
-        /* Model 0 is the reset model, never the current one. */
+        /* Model 0 is the reset model, never the current one; a stick mode
+           other than 1-4 would place no throttle stick: the default mode. */
         if (Transmitter.current_model == 0)
             Transmitter.current_model = 1;
+        if (Transmitter.mode < MODE_1 || Transmitter.mode > MODE_4)
+            Transmitter.mode = MODE_2;
         return 1;
     }
     tfp_printf("Unknown values section: %s key: %s\n", section, name);

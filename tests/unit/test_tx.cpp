@@ -116,6 +116,27 @@ TEST_F(TxSettings, ModeAloneKeepsOtherDefaultsAndSavesNothing)
     EXPECT_NE(read_file("tx.ini").find("brightness=9\n"), std::string::npos);
 }
 
+TEST_F(TxSettings, StickModeOutsideOneToFourIsReadAndWrittenAsModeTwo)
+{
+    struct Case {
+        const char *line;
+        Mode mode;
+    } cases[] = {
+        {"mode=1", MODE_1}, {"mode=4", MODE_4}, {"mode=3", MODE_3}, {"mode=9", MODE_2},
+        {"mode=0", MODE_2}, {"mode=5", MODE_2}, {"mode=-1", MODE_2}, {"mode=x", MODE_2},
+        {"mode=257", MODE_1}, /* cut to 8 bits first, as every number */
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(load(std::string("mode=1\n") + c.line + "\n"), "") << c.line;
+        EXPECT_EQ(Transmitter.mode, c.mode) << c.line;
+        EXPECT_EQ(CONFIG_WriteTx(), 1);
+        const std::string written = read_file("tx.ini");
+        EXPECT_NE(written.find("\nmode=" + std::to_string(c.mode) + "\n"), std::string::npos) << c.line;
+        load(written);
+        EXPECT_EQ(Transmitter.mode, c.mode) << c.line;
+    }
+}
+
 TEST_F(TxSettings, ReadsEachSectionAndReportsTheRest)
 {
     CONFIG_LoadTx();
