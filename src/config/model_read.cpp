@@ -302,7 +302,8 @@ int channel_setting(struct Model *m, const char *section, const char *name, cons
         limit->max = static_cast<u8>(number(value));
         return 1;
     case CHANKEY_MIN:
-        limit->min = static_cast<u8>(-number(value));
+        /* Negated in unsigned arithmetic: -2^31 has no positive int. */
+        limit->min = static_cast<u8>(0u - number32(value));
         return 1;
     case CHANKEY_SPEED:
         limit->speed = static_cast<u8>(number(value));

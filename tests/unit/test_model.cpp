@@ -307,6 +307,23 @@ TEST_F(ModelRead, OnlyEightyEightMixers)
     EXPECT_EQ(Model.mixers[NUM_MIXERS - 1].src, 1);
 }
 
+TEST_F(ModelRead, ChannelMinimumIsStoredNegated)
+{
+    struct Case {
+        const char *value;
+        u8 min;
+    } cases[] = {
+        {"-120", 120}, {"-150", 150}, {"120", 136}, {"0", 0}, {"-255", 255}, {"-256", 0},
+        {"2147483648", 0}, {"-2147483648", 0}, {"4294967295", 1}, {"2147483647", 1},
+        {"-2147483647", 255}, {"6442450944", 0}, {"x", 0},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(parse(std::string("[channel1]\nmin=") + c.value + "\n"), 0) << c.value;
+        EXPECT_EQ(Model.limits[0].min, c.min) << c.value;
+    }
+    EXPECT_EQ(HEADLESS_TakeOutput(), "");
+}
+
 TEST_F(ModelRead, ChannelSections)
 {
     const std::vector<Row> rows = {
