@@ -1,9 +1,10 @@
 /* Small helpers used across the firmware: CRC-32 (IEEE 802.3), one-character
-   UTF-8 decoding and strict decimal conversion. */
+   UTF-8 decoding, strict decimal conversion and texts made safe to print. */
 #include "misc.h"
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -23,6 +24,50 @@ constexpr std::array<u32, 256> make_crc_table()
 
 constexpr std::array<u32, 256> crc_table = make_crc_table();
 static_assert(crc_table[1] == 0x77073096u, "CRC-32 table");
+
+/* "\xNN": the form of a byte that is not printed as it is. */
+constexpr int ESCAPE_LEN = 4;
+static_assert(ESCAPED_SIZE(1) == ESCAPE_LEN + 1, "room for one escaped byte");
+
+/* The length (2 to 4) of the well-formed UTF-8 sequence of a printable
+   character at p, or 0: overlong forms, surrogates, values above U+10FFFF,
+   cut sequences and the C1 controls give 0. */
+int printable_sequence(const u8 *p)
+{
+    const u8 lead = p[0];
+    u8 low = 0x80, high = 0xBF; /* the range of the second byte */
+    int len;
+    if (lead == 0xC2) {
+        len = 2;
+        low = 0xA0; /* C2 80 to C2 9F are the C1 controls */
+    } else if (lead >= 0xC3 && lead <= 0xDF) {
+        len = 2;
+    } else if (lead == 0xE0) {
+        len = 3;
+        low = 0xA0;
+    } else if (lead == 0xED) {
+        len = 3;
+        high = 0x9F;
+    } else if (lead >= 0xE1 && lead <= 0xEF) {
+        len = 3;
+    } else if (lead == 0xF0) {
+        len = 4;
+        low = 0x90;
+    } else if (lead == 0xF4) {
+        len = 4;
+        high = 0x8F;
+    } else if (lead >= 0xF1 && lead <= 0xF3) {
+        len = 4;
+    } else {
+        return 0;
+    }
+    if (p[1] < low || p[1] > high)
+        return 0;
+    for (int k = 2; k < len; k++)
+        if ((p[k] & 0xC0) != 0x80)
+            return 0;
+    return len;
+}
 
 } // namespace
 
@@ -77,4 +122,31 @@ int exact_atoi(const char *str)
     if (*end != '\0')
         return 0;
     return static_cast<int>(value);
+}
+
+const char *MISC_EscapeText(char *buf, int len, const char *text)
+{
+    if (!buf || len < 1)
+        return "";
+    constexpr char hex[] = "0123456789abcdef";
+    const u8 *p = reinterpret_cast<const u8 *>(text ? text : "");
+    int n = 0;
+    while (*p) {
+        const int seq = *p >= 0x80 ? printable_sequence(p) : *p >= 0x20 && *p != 0x7F ? 1 : 0;
+        if (n + (seq ? seq : ESCAPE_LEN) >= len)
+            break;
+        if (seq) {
+            memcpy(buf + n, p, seq);
+            n += seq;
+            p += seq;
+        } else {
+            buf[n++] = '\\';
+            buf[n++] = 'x';
+            buf[n++] = hex[*p >> 4];
+            buf[n++] = hex[*p & 0xF];
+            p++;
+        }
+    }
+    buf[n] = '\0';
+    return buf;
 }

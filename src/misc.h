@@ -1,5 +1,5 @@
 /* Small helpers used across the firmware: CRC-32, one-character UTF-8
-   decoding and strict decimal conversion. */
+   decoding, strict decimal conversion and texts made safe to print. */
 #ifndef VELMORA_MISC_H
 #define VELMORA_MISC_H
 
@@ -8,5 +8,35 @@
 u32 Crc(const void *buffer, u32 size);
 const char *utf8_to_u32(const char *str, u32 *ch);
 int exact_atoi(const char *str);
+
+/* Copies text into buf (len bytes, terminator included) so that a message
+   can quote it: the bytes below 0x20, 0x7F, the C1 controls U+0080 to
+   U+009F and every byte that is not part of a well-formed UTF-8 sequence
+   are shown as \xNN with lower-case hex digits; all other text passes
+   unchanged. A text that does not fit is cut before the first character
+   or escape that does not fit whole. Returns buf ("" when len < 1). */
+const char *MISC_EscapeText(char *buf, int len, const char *text);
+
+/* Room for the escaped form of any text of n bytes. */
+constexpr int ESCAPED_SIZE(int n)
+{
+    return 4 * n + 1;
+}
+
+/* The escaped form of a text of up to N bytes in a record of its own, so
+   that a message can quote it in place, valid to the end of the statement:
+   tfp_printf("%s\n", MISC_Escaped<N>(text).text). */
+template <int N>
+struct EscapedText {
+    char text[ESCAPED_SIZE(N)];
+};
+
+template <int N>
+EscapedText<N> MISC_Escaped(const char *text)
+{
+    EscapedText<N> escaped;
+    MISC_EscapeText(escaped.text, sizeof escaped.text, text);
+    return escaped;
+}
 
 #endif

@@ -1,5 +1,9 @@
-/* The shared helpers: CRC-32, UTF-8 decoding and strict decimal conversion. */
+/* The shared helpers: CRC-32, UTF-8 decoding, strict decimal conversion and
+   texts made safe to print. */
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
 
 #include "misc.h"
 
@@ -60,4 +64,79 @@ TEST(ExactAtoi, AcceptsOnlyWholeNumbers)
     EXPECT_EQ(exact_atoi("12a"), 0);
     EXPECT_EQ(exact_atoi(""), 0);
     EXPECT_EQ(exact_atoi("1 "), 0);
+}
+
+TEST(EscapeText, ControlsAndBrokenUtf8AreShownAsEscapes)
+{
+    struct Case {
+        const char *text;
+        const char *shown;
+    } cases[] = {
+        {"plain text, [brackets] = ; # ! ~", "plain text, [brackets] = ; # ! ~"},
+        {"", ""},
+        {"tab\there", "tab\\x09here"},
+        {"\x01\x1f\n\r", "\\x01\\x1f\\x0a\\x0d"},
+        {"\x1b[2J\x1b]0;title\x07", "\\x1b[2J\\x1b]0;title\\x07"},
+        {"del\x7f", "del\\x7f"},
+        {"back\\slash \\x41", "back\\slash \\x41"}, /* a backslash itself passes */
+        /* well-formed UTF-8 passes unchanged */
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xC2\xA0", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xC2\xA0"},
+        {"\xF4\x8F\xBF\xBF\xF3\xBF\xBF\xBF", "\xF4\x8F\xBF\xBF\xF3\xBF\xBF\xBF"},
+        {"\xEF\xBB\xBF\xED\x9F\xBF\xEE\x80\x80", "\xEF\xBB\xBF\xED\x9F\xBF\xEE\x80\x80"},
+        /* bytes that start or continue no valid sequence */
+        {"\x9b" "2J", "\\x9b2J"},
+        {"\x80\xbf\xfe\xff", "\\x80\\xbf\\xfe\\xff"},
+        {"\xC3", "\\xc3"},
+        {"\xE2\x82", "\\xe2\\x82"},
+        {"\xE2\x82" "A\xAC", "\\xe2\\x82A\\xac"},
+        {"\xC0\xAF\xC1\xBF", "\\xc0\\xaf\\xc1\\xbf"}, /* overlong forms */
+        {"\xE0\x80\xAF", "\\xe0\\x80\\xaf"},
+        {"\xF0\x80\x80\xAF", "\\xf0\\x80\\x80\\xaf"},
+        {"\xED\xA0\x80", "\\xed\\xa0\\x80"}, /* a surrogate */
+        {"\xF4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"}, /* above U+10FFFF */
+        {"\xF8\x88\x80\x80\x80", "\\xf8\\x88\\x80\\x80\\x80"},
+        /* the C1 controls, written as UTF-8, control terminals as well */
+        {"\xC2\x9B" "2J\xC2\x80\xC2\x9F", "\\xc2\\x9b2J\\xc2\\x80\\xc2\\x9f"},
+    };
+    for (const Case &c : cases) {
+        char buf[ESCAPED_SIZE(32)];
+        EXPECT_EQ(MISC_EscapeText(buf, sizeof buf, c.text), buf);
+        EXPECT_STREQ(buf, c.shown) << c.text;
+        EXPECT_STREQ(MISC_Escaped<32>(c.text).text, c.shown) << c.text;
+    }
+}
+
+TEST(EscapeText, LongTextsAreCutAtAWholeCharacterOrEscape)
+{
+    struct Case {
+        const char *text;
+        int len;
+        const char *shown;
+    } cases[] = {
+        {"abcdef", 4, "abc"},
+        {"ab\x01", 6, "ab"}, /* the escape needs 4 bytes and the terminator */
+        {"ab\x01", 7, "ab\\x01"},
+        {"ab\xE2\x82\xAC", 5, "ab"},
+        {"ab\xE2\x82\xAC", 6, "ab\xE2\x82\xAC"},
+        {"\xC3\xA9\xC3\xA9", 4, "\xC3\xA9"},
+        {"x", 1, ""},
+    };
+    for (const Case &c : cases) {
+        char buf[16];
+        memset(buf, '#', sizeof buf);
+        MISC_EscapeText(buf, c.len, c.text);
+        EXPECT_STREQ(buf, c.shown) << c.text << " in " << c.len;
+        EXPECT_EQ(buf[c.len], '#') << c.text; /* nothing past the buffer */
+    }
+    char untouched = '#';
+    EXPECT_STREQ(MISC_EscapeText(&untouched, 0, "x"), "");
+    EXPECT_EQ(untouched, '#');
+
+    /* The room of ESCAPED_SIZE holds any text of that many bytes whole. */
+    const std::string worst(200, '\x1b');
+    const auto shown = MISC_Escaped<200>(worst.c_str());
+    EXPECT_EQ(strlen(shown.text), 800u);
+    EXPECT_EQ(std::string(shown.text, 8), "\\x1b\\x1b");
+    const std::string more(201, '\x1b');
+    EXPECT_EQ(strlen(MISC_Escaped<200>(more.c_str()).text), 800u);
 }
