@@ -76,12 +76,14 @@ void account(int i, s32 d)
 {
     struct Timer &t = Model.timer[i];
     switch (t.type) {
-    case TIMER_PERMANENT:
-        timer_val[i] += d;
-        if (timer_val[i] > TIMER_PERMANENT_MAX)
-            timer_val[i] = 0;
+    case TIMER_PERMANENT: {
+        /* the value is the file's unsigned count: one beyond the limit,
+           however large, wraps to 0 */
+        const s64 v = static_cast<s64>(static_cast<u32>(timer_val[i])) + d;
+        timer_val[i] = v > TIMER_PERMANENT_MAX ? 0 : static_cast<s32>(v);
         t.val = static_cast<u32>(timer_val[i]);
         break;
+    }
     case TIMER_COUNTDOWN:
     case TIMER_COUNTDOWN_PROP:
         count_down(i, d);
@@ -188,7 +190,7 @@ void TIMER_Update(void)
             }
         }
         if (timer_state[i]) {
-            s32 d = static_cast<s32>(t) - last_time[i];
+            s32 d = static_cast<s32>(t - static_cast<u32>(last_time[i]));
             if (prop)
                 d = static_cast<s32>(static_cast<s64>(d) * p / 100);
             account(i, d);

@@ -287,6 +287,37 @@ TEST_F(TimerTest, PermanentTimerIsKeptInTheModelAndWraps)
     EXPECT_EQ(TIMER_GetValue(3), 2000) << "a model read continues from the kept value";
 }
 
+/* A kept value beyond the limit, however large, wraps on the first step
+   like one that ran past it. */
+TEST_F(TimerTest, PermanentTimerLoadedBeyondItsLimitWrapsToZero)
+{
+    for (u32 val : {u32(TIMER_PERMANENT_MAX) + 1, u32(INT32_MAX), u32(INT32_MAX) + 1, UINT32_MAX}) {
+        SCOPED_TRACE(val);
+        setup_timer(0, TIMER_PERMANENT, SWITCH, 0, val);
+        set_source(SWITCH, 10000);
+        run(100);  /* the switch is seen: the timer runs from here */
+        EXPECT_EQ(TIMER_GetValue(0), 0);
+        EXPECT_EQ(Model.timer[0].val, 0u);
+        run(300);
+        EXPECT_EQ(Model.timer[0].val, 300u);
+        set_source(SWITCH, -10000);
+        run(100);
+    }
+}
+
+/* The clock read as a signed count passes from its largest to its
+   smallest value; the elapsed time stays right. */
+TEST_F(TimerTest, StopwatchCountsOnAcrossTheSignedClockWrap)
+{
+    now = 0x7FFFFF00u;
+    HEADLESS_SetClock(now);
+    setup_timer(0, TIMER_STOPWATCH, SWITCH);
+    set_source(SWITCH, 10000);
+    run(100);
+    run(1000);
+    EXPECT_EQ(TIMER_GetValue(0), 1000);
+}
+
 TEST_F(TimerTest, NothingCountsWhileTheProtocolWaitsForSafety)
 {
     const enum Protocols saved_protocol = Model.protocol;
