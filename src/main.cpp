@@ -21,6 +21,8 @@
 
 namespace {
 constexpr u32 SHUTDOWN_TUNE_MS = 700;
+/* Set once the settings and the current model have been read. */
+bool files_read;
 }
 
 void Init(void)
@@ -47,6 +49,7 @@ void medium_priority_cb(void)
 
 void MAIN_Startup(void)
 {
+    files_read = false;
     Init();
     if (PWR_CheckPowerSwitch())
         PWR_Shutdown();
@@ -61,6 +64,7 @@ void MAIN_Startup(void)
     SPI_ProtoInit();
     CONFIG_ReadDisplay();
     CONFIG_ReadModel(CONFIG_GetCurrentModel());
+    files_read = true;
     CONFIG_ReadLang(Transmitter.language);
     BACKLIGHT_Brightness(Transmitter.brightness);
     LCD_Contrast(Transmitter.contrast);
@@ -90,14 +94,14 @@ void EventLoop(void)
     CLOCK_ResetWatchdog();
     priority_ready.fetch_and(static_cast<u8>(~1u));
     if (PWR_CheckPowerSwitch()) {
-        CONFIG_SaveTxIfNeeded();
+        const int saved = MAIN_SaveChanged();
         if (Transmitter.music_shutdown) {
             MUSIC_Play(MUSIC_SHUTDOWN);
             const u32 start = CLOCK_getms();
-            while (CLOCK_getms() - start < SHUTDOWN_TUNE_MS) {
-            }
+            while (CLOCK_getms() - start < SHUTDOWN_TUNE_MS)
+                CLOCK_WaitTick();
         }
-        PWR_Shutdown();
+        MAIN_Exit(saved);
     }
     BUTTON_Handler();
     MUSIC_PlayPending();
@@ -108,4 +112,19 @@ void EventLoop(void)
         TIMER_Update();
         TELEMETRY_Alarm();
     }
+}
+
+int MAIN_SaveChanged(void)
+{
+    if (!files_read)
+        return 1;
+    return CONFIG_SaveTxIfNeeded();
+}
+
+void MAIN_Exit(int saved)
+{
+    if (saved)
+        PWR_Shutdown();
+    tfp_printf("The changed files were not saved\n");
+    PWR_Exit(EXIT_SAVE_FAILED);
 }

@@ -34,6 +34,8 @@ void CLOCK_ResetWatchdog(void);
 int CLOCK_InTick(void);
 /* Blocks until one of the bits of mask is set in priority_ready. */
 void CLOCK_WaitReady(u8 mask);
+/* Sleeps until the next tick has run (wait loops poll once per tick). */
+void CLOCK_WaitTick(void);
 
 /* LCD */
 enum DrawDir {
@@ -59,9 +61,19 @@ u32 ScanButtons(void);
 void PWR_Init(void);
 int PWR_CheckPowerSwitch(void);
 [[noreturn]] void PWR_Shutdown(void);
+/* Exit statuses other than 0: a save at power-off failed; another copy of
+   the program already runs on the same filesystem root. */
+enum ExitStatus {
+    EXIT_SAVE_FAILED = 1,
+    EXIT_ROOT_IN_USE = 2,
+};
+/* Ends the process like PWR_Shutdown, with the given status. */
+[[noreturn]] void PWR_Exit(int status);
 u16 PWR_ReadVoltage(void);
 
 /* Files */
+/* Changes into the filesystem root and locks it against a second copy of
+   the program (which is told the root is in use and ends). */
 int FS_Mount(void *FAT, const char *drive);
 int FS_OpenDir(const char *path);
 int FS_ReadDir(char *path);

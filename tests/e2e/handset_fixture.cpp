@@ -56,6 +56,7 @@ void HandsetTest::SetUp()
         fs::create_directories(dir_ + "/filesystem");
         fs::copy(VELMORA_SOURCE_DIR "/filesystem/zere10", root_, fs::copy_options::recursive);
     }
+    prepare(root_);
 
     x_ = std::make_unique<XServer>(dir_);
 
@@ -108,6 +109,42 @@ std::optional<int> HandsetTest::exit_status(std::chrono::milliseconds within)
     if (status)
         pid_ = -1;
     return status;
+}
+
+namespace {
+
+// User plus system time of the process, in clock ticks.
+long cpu_ticks(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t end_of_name = stat.rfind(')');
+    if (end_of_name == std::string::npos)
+        return -1;
+    std::istringstream fields(stat.substr(end_of_name + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; i++) {
+        if (i == 14)
+            utime = std::stol(field);
+        else if (i == 15)
+            stime = std::stol(field);
+    }
+    return utime + stime;
+}
+
+}  // namespace
+
+double HandsetTest::cpu_share(std::chrono::milliseconds span)
+{
+    const long before = cpu_ticks(pid_);
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(span);
+    const long after_span = cpu_ticks(pid_);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (before < 0 || after_span < 0)
+        return -1;
+    return static_cast<double>(after_span - before) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
 }
 
 std::string HandsetTest::read_file(const std::string &path) const

@@ -34,6 +34,8 @@ protected:
     virtual bool with_filesystem() const { return true; }
     // The output line after which the program is taken as started.
     virtual const char *started_line() const { return "^Contrast: "; }
+    // Changes the scratch tree (its filesystem root is `root`) before the program starts.
+    virtual void prepare(const std::string &root) { (void)root; }
 
     // Real key strokes (xdotool syntax: "e", "shift+q", "apostrophe", "Escape").
     void press(const std::string &keys);
@@ -51,12 +53,15 @@ protected:
     // Waits for the program to end; its wait status, if it did.
     std::optional<int> exit_status(std::chrono::milliseconds within = SETTLE);
     bool running();
+    // Share of one core the program used over `span` (user and system time).
+    double cpu_share(std::chrono::milliseconds span);
 
     std::string read_file(const std::string &path) const;
     std::string tx_ini() const { return read_file(root_ + "/tx.ini"); }
     std::string bundled_tx_ini() const;
 
     const std::string &scratch() const { return dir_; }
+    const std::string &root() const { return root_; }
     XServer &x() { return *x_; }
     pid_t pid() const { return pid_; }
     unsigned long window() const { return window_; }

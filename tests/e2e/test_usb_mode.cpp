@@ -1,5 +1,8 @@
 // End-to-end: started without its filesystem the program shows the USB logo
 // and waits for ENTER to be pressed and released, then starts on defaults.
+#include <sys/wait.h>
+
+#include <filesystem>
 #include <fstream>
 
 #include "handset_fixture.h"
@@ -46,6 +49,36 @@ TEST_F(UsbMode, ShowsTheLogoAndGoesOnAfterEnter)
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
 }
+
+TEST_F(UsbMode, WaitsWithoutKeepingACoreBusy)
+{
+    const double share = cpu_share(std::chrono::seconds(2));
+    EXPECT_GE(share, 0.0);
+    EXPECT_LT(share, 0.25) << "the USB wait keeps a core busy";
+    press("Return");
+    EXPECT_TRUE(output().wait_for_line(std::regex("^Pressed$"), after(SETTLE)));
+}
+
+// Before the settings were read there is nothing to save: either answer of
+// the close question only ends the program, and no settings file appears.
+class UsbModeClosed : public UsbMode, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(UsbModeClosed, WritesNoSettingsAndEndsWithStatusZero)
+{
+    x().send_delete_window(window());
+    const unsigned long dialog = x().wait_window_of(pid(), after(SETTLE), {window()});
+    ASSERT_NE(dialog, 0u) << "no question was shown";
+    ASSERT_TRUE(x().focus(dialog, after(SETTLE)));
+    press(GetParam());
+    const auto status = exit_status();
+    ASSERT_TRUE(status) << "the program still runs after the answer";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(scratch()))
+        EXPECT_NE(entry.path().filename(), "tx.ini") << entry.path();
+}
+
+// Escape answers "Save & Exit", Return "Exit".
+INSTANTIATE_TEST_SUITE_P(Answers, UsbModeClosed, ::testing::Values("Escape", "Return"));
 
 }  // namespace
 }  // namespace e2e

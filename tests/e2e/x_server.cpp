@@ -147,6 +147,25 @@ XServer::Geometry XServer::geometry(unsigned long window)
     return {a.x, a.y, a.width, a.height};
 }
 
+std::string XServer::title(unsigned long window)
+{
+    const Atom name_atom = XInternAtom(dpy_, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(dpy_, "UTF8_STRING", False);
+    Atom type;
+    int format;
+    unsigned long items, rest;
+    unsigned char *data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(dpy_, window, name_atom, 0, 256, False, utf8, &type, &format, &items, &rest, &data) ==
+            Success &&
+        data) {
+        if (type == utf8 && format == 8)
+            title.assign(reinterpret_cast<const char *>(data), items);
+        XFree(data);
+    }
+    return title;
+}
+
 bool XServer::focus(unsigned long window, Deadline deadline)
 {
     for (;;) {

@@ -34,6 +34,8 @@ public:
         int x = 0, y = 0, width = 0, height = 0;
     };
     Geometry geometry(unsigned long window);
+    // The window's title as the window manager reads it (_NET_WM_NAME, UTF-8).
+    std::string title(unsigned long window);
 
     // Gives the window the keyboard focus; false if it did not take it in time.
     bool focus(unsigned long window, Deadline deadline);

@@ -137,6 +137,12 @@ void TICK_Wait(u8 mask)
     abort();
 }
 
+/* The next tick comes at once. */
+void TICK_Sleep(void)
+{
+    HEADLESS_Tick(1);
+}
+
 u32 CLOCK_getms(void)
 {
     if (++polls > POLLS_PER_TICK && !CLOCK_InTick())

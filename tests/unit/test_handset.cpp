@@ -99,9 +99,29 @@ TEST_F(Handset, HeldButtonsAreIndependent)
 {
     press("", KEY_LEFT);
     press("E", 'e', 1);
+    EXPECT_EQ(ScanButtons(), BUTTON_MASK(BUT_LEFT) | BUTTON_MASK(BUT_TRIM_RV_POS));
     release("", KEY_LEFT);
     EXPECT_EQ(ScanButtons(), BUTTON_MASK(BUT_TRIM_RV_POS));
     release("e", 'e');
+    EXPECT_EQ(ScanButtons(), 0u);
+}
+
+/* A key pressed and released between two scans (the window took both events
+   in one pass) still reaches the firmware as one short press. */
+TEST_F(Handset, TapBetweenTwoScansIsSeenOnce)
+{
+    press("\r", KEY_ENTER);
+    release("\r", KEY_ENTER);
+    EXPECT_EQ(ScanButtons(), BUTTON_MASK(BUT_ENTER));
+    EXPECT_EQ(ScanButtons(), 0u);
+
+    /* pressed again before the scan: it stays held */
+    press("\r", KEY_ENTER);
+    release("\r", KEY_ENTER);
+    press("\r", KEY_ENTER);
+    EXPECT_EQ(ScanButtons(), BUTTON_MASK(BUT_ENTER));
+    EXPECT_EQ(ScanButtons(), BUTTON_MASK(BUT_ENTER));
+    release("\r", KEY_ENTER);
     EXPECT_EQ(ScanButtons(), 0u);
 }
 

@@ -8,6 +8,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "config/tx.h"
@@ -160,4 +163,51 @@ TEST_F(Startup, ShutdownTunePlaysAndTheEndFollows700MsLater)
             EventLoop();
         },
         ::testing::ExitedWithCode(0), "after 0 ms: $");
+}
+
+/* Reports, as the process ends, what it printed. */
+void report_output()
+{
+    fprintf(stderr, "%s", HEADLESS_TakeOutput().c_str());
+}
+
+TEST_F(Startup, FailedSaveAtPowerOffSaysSoAndEndsWithStatusOne)
+{
+    /* a missing language file sets language 0: the settings have changed */
+    std::string tx = read_file(tx_path());
+    tx.replace(tx.find("language=0"), 10, "language=3");
+    write_file(tx_path(), tx);
+    ASSERT_EQ(mkdir((tx_path() + ".tmp").c_str(), 0755), 0);  /* no temporary file can be made */
+    MAIN_Startup();
+    EventLoop();
+    EMU_KeyDown("'", '\'', 0);
+    HEADLESS_TakeOutput();
+    EXPECT_EXIT(
+        {
+            atexit(report_output);
+            EventLoop();
+        },
+        ::testing::ExitedWithCode(1), "^Couldn't open tx.ini\nThe changed files were not saved\n$");
+    EXPECT_EQ(read_file(tx_path()), tx);
+}
+
+TEST_F(Startup, SecondCopyOnTheSameRootSaysWhichAndEnds)
+{
+    const std::string root = scratch.path() + "/filesystem/zere10";
+    const int other_copy = open(root.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(other_copy, 0);
+    ASSERT_EQ(flock(other_copy, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EXIT(
+        {
+            atexit(report_output);
+            MAIN_Startup();
+        },
+        ::testing::ExitedWithCode(2),
+        "^Brightness: 1\nFilesystem root .*/filesystem/zere10 is in use by another copy of the program\n$");
+    close(other_copy);
+
+    /* once the other copy has ended, the root is taken, also again */
+    MAIN_Startup();
+    ASSERT_EQ(chdir("../.."), 0);
+    EXPECT_EQ(FS_Mount(nullptr, ""), 1);
 }

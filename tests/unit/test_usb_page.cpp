@@ -28,6 +28,7 @@ TEST(UsbConnect, WaitsForReleasePressRelease)
     Gui.powerdown = 0;
     Gui.buttons = BUTTON_MASK(BUT_ENTER);
     HEADLESS_Reset();
+    const u32 start_ms = CLOCK_getms();
     int result = -1;
     std::thread usb([&result] { result = USB_Connect(); });
     for (u32 buttons : {0u, BUTTON_MASK(BUT_ENTER)}) {
@@ -39,6 +40,8 @@ TEST(UsbConnect, WaitsForReleasePressRelease)
     usb.join();
     EXPECT_EQ(result, 0);
     EXPECT_EQ(HEADLESS_TakeOutput(), "Wait Release\nReleased\nWait Press\nPressed\nWait Release\nReleased\n");
+    /* between two polls the loop sleeps until the next tick */
+    EXPECT_GE(CLOCK_getms() - start_ms + 3, static_cast<u32>(HEADLESS_WindowChecks()));
     Gui.buttons = 0;
 }
 

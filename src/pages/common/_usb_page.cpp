@@ -39,8 +39,8 @@ void wait_release(void)
     tfp_printf("Released\n");
 }
 
-/* Busy loop until ENTER is in the wanted state; only the buttons, the
-   watchdog and the power switch are served meanwhile. */
+/* Polls once a tick until ENTER is in the wanted state; only the buttons,
+   the watchdog and the power switch are served meanwhile. */
 void wait_enter(bool pressed)
 {
     for (;;) {
@@ -50,6 +50,7 @@ void wait_enter(bool pressed)
             return;
         if (PWR_CheckPowerSwitch())
             PWR_Shutdown();
+        CLOCK_WaitTick();
     }
 }
 

@@ -102,6 +102,11 @@ void CLOCK_WaitReady(u8 mask)
     TICK_Wait(mask);
 }
 
+void CLOCK_WaitTick(void)
+{
+    TICK_Sleep();
+}
+
 /* One tick: the protocol timer, then the mixer every 5 ms, then the
    100 ms flag. Each deadline advances from its previous value. */
 void ALARMhandler(void)

@@ -18,6 +18,7 @@ constexpr int WINDOW_WIDTH = IMAGE_WIDTH + 320;
 constexpr int WINDOW_HEIGHT = IMAGE_HEIGHT > 306 ? IMAGE_HEIGHT : 306;
 constexpr int IMAGE_YPOS = (WINDOW_HEIGHT - IMAGE_HEIGHT) / 2;
 static_assert(WINDOW_WIDTH == 576 && WINDOW_HEIGHT == 306 && IMAGE_YPOS == 89, "window geometry");
+constexpr const char WINDOW_TITLE[] = "Velmora \u2014 VODU-10";  /* UTF-8 */
 constexpr u8 PIXEL_ON = 0x00;   /* black */
 constexpr u8 PIXEL_OFF = 0xAA;  /* grey of an unlit pixel */
 
@@ -44,6 +45,10 @@ struct GuiState {
     /* key code whose key-down pressed each button (0: none), so that the
        key-up releases it whatever Shift does in between */
     int pressed_by[18];
+    /* buttons pressed since the last scan, and those of them already
+       released again (a short tap must still be seen once) */
+    u32 unseen_presses;
+    u32 pending_releases;
 };
 static_assert(sizeof(GuiState::image) == 98304, "the LCD picture is 256 x 128 RGB");
 
@@ -73,6 +78,7 @@ void WINDOW_RedrawLcd(void);    /* mark the LCD picture for redrawing */
 void TICK_Start(void);
 void TICK_Stop(void);
 void TICK_Wait(u8 mask);
+void TICK_Sleep(void);          /* until the next tick */
 void ALARMhandler(void);
 
 #endif

@@ -13,6 +13,7 @@
 #include "config/tx.h"
 #include "emu.h"
 #include "inputs.h"
+#include "main.h"
 #include "mixer.h"
 #include "target.h"
 #include "target/zud_orov10/capabilities.h"
@@ -21,7 +22,7 @@ namespace {
 
 class mywin : public Fl_Window {
 public:
-    mywin(int w, int h) : Fl_Window(w, h) {}
+    mywin(int w, int h) : Fl_Window(w, h, WINDOW_TITLE) {}
     int handle(int event) override;
 };
 
@@ -83,9 +84,10 @@ void close_window(Fl_Widget *, void *)
 {
     char save_label[64];
     tfp_snprintf(save_label, sizeof save_label, "%s && %s\n", _tr("Save"), _tr("Exit"));
+    int saved = 1;
     if (fl_choice(" ", save_label, _tr("Exit"), nullptr) == 0)
-        CONFIG_SaveTxIfNeeded();
-    PWR_Shutdown();
+        saved = MAIN_SaveChanged();
+    MAIN_Exit(saved);
 }
 
 const char *input_label(int input)

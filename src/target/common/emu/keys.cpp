@@ -99,6 +99,8 @@ int EMU_KeyDown(const char *text, int key, int shift)
     const int button = lookup_button(text, key, shift);
     if (button != BUT_NONE) {
         Gui.buttons |= BUTTON_MASK(button);
+        Gui.unseen_presses |= BUTTON_MASK(button);
+        Gui.pending_releases &= ~BUTTON_MASK(button);
         Gui.pressed_by[button - 1] = key;
         return 1;
     }
@@ -114,7 +116,11 @@ int EMU_KeyUp(const char *, int key, int)
 {
     for (int i = 0; i < BUT_LAST - 1; i++) {
         if (Gui.pressed_by[i] == key) {
-            Gui.buttons &= ~BUTTON_MASK(i + 1);
+            /* a tap that came and went between two scans is seen by the next one */
+            if (Gui.unseen_presses & BUTTON_MASK(i + 1))
+                Gui.pending_releases |= BUTTON_MASK(i + 1);
+            else
+                Gui.buttons &= ~BUTTON_MASK(i + 1);
             Gui.pressed_by[i] = 0;
         }
     }

@@ -2,7 +2,11 @@
    directory listing, backlight and contrast, and the idle drivers. */
 #include <cstdlib>
 #include <cstring>
+#include <cerrno>
+#include <climits>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "target.h"
@@ -13,11 +17,19 @@ volatile u8 ppmSync;
 
 namespace {
 DIR *dh;
+int root_fd = -1;  /* the locked filesystem root */
+
+void lock_root(void);
 }
 
+/* A button released before any scan saw it reads as held this once. */
 u32 ScanButtons(void)
 {
-    return Gui.buttons;
+    const u32 held = Gui.buttons;
+    Gui.buttons &= ~Gui.pending_releases;
+    Gui.pending_releases = 0;
+    Gui.unseen_presses = 0;
+    return held;
 }
 
 void PWR_Init(void) {}
@@ -30,8 +42,13 @@ int PWR_CheckPowerSwitch(void)
 
 void PWR_Shutdown(void)
 {
+    PWR_Exit(0);
+}
+
+void PWR_Exit(int status)
+{
     TICK_Stop();
-    exit(0);
+    exit(status);
 }
 
 u16 PWR_ReadVoltage(void)
@@ -41,7 +58,10 @@ u16 PWR_ReadVoltage(void)
 
 int FS_Mount(void *, const char *)
 {
-    return chdir("filesystem/zere10") == 0;
+    if (chdir("filesystem/zere10") != 0)
+        return 0;
+    lock_root();
+    return 1;
 }
 
 int FS_OpenDir(const char *path)
@@ -110,3 +130,27 @@ void SPIFlash_Init(void) {}
 void SPITouch_Init(void) {}
 /* The handset has no touch screen. */
 void TOUCH_Handler(void) {}
+
+namespace {
+
+/* Two copies saving into one root would overwrite each other's files, so
+   the root stays locked while the program runs; the lock goes with the
+   process. Where the filesystem cannot lock, the program runs unlocked. */
+void lock_root(void)
+{
+    if (root_fd >= 0) {
+        flock(root_fd, LOCK_UN);
+        close(root_fd);
+    }
+    root_fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (root_fd < 0 || flock(root_fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK)
+        return;
+    char where[PATH_MAX];
+    if (!getcwd(where, sizeof where))
+        tfp_snprintf(where, sizeof where, "filesystem/zere10");
+    tfp_printf("Filesystem root %s is in use by another copy of the program\n",
+               where);
+    PWR_Exit(EXIT_ROOT_IN_USE);
+}
+
+}  // namespace

@@ -63,6 +63,17 @@ void TICK_Wait(u8 mask)
     sigprocmask(SIG_SETMASK, &saved, nullptr);
 }
 
+/* A tick that falls due while it is held off ends the wait at once. */
+void TICK_Sleep(void)
+{
+    sigset_t saved;
+    block_tick(&saved);
+    sigset_t waiting = saved;
+    sigdelset(&waiting, SIGALRM);
+    sigsuspend(&waiting);
+    sigprocmask(SIG_SETMASK, &saved, nullptr);
+}
+
 u32 CLOCK_getms(void)
 {
     struct timespec now;
