@@ -1,5 +1,6 @@
 /* The fuzz targets' scratch space: one directory per run in which every
-   input is tried, removed at exit, and writing an input into a file there. */
+   input is tried, removed at exit, and putting an input or a bundled file
+   into a file there. */
 #ifndef VELMORA_FUZZ_SCRATCH_H
 #define VELMORA_FUZZ_SCRATCH_H
 
@@ -70,6 +71,19 @@ inline void write_input(const char *path, const uint8_t *data, size_t size)
     FILE *fh = fopen(path, "wb");
     if (!fh || fwrite(data, 1, size, fh) != size || fclose(fh) != 0)
         abort();
+}
+
+/* Copies a file of the bundled filesystem (VELMORA_FILESYSTEM, the build
+   passes its path) to the same path below the current directory. */
+inline void copy_bundled(const char *path)
+{
+    std::error_code error;
+    std::filesystem::copy_file(std::string(VELMORA_FILESYSTEM) + "/" + path, path,
+                               std::filesystem::copy_options::overwrite_existing, error);
+    if (error) {
+        fprintf(stderr, "cannot copy the bundled %s: %s\n", path, error.message().c_str());
+        abort();
+    }
 }
 
 } // namespace fuzz
