@@ -3,6 +3,8 @@
 #include "curves.h"
 
 #include <array>
+#include <atomic>
+#include <cstring>
 
 #include "config/language.h"
 
@@ -83,12 +85,12 @@ s32 interpolate(s32 x, const Curve *curve, int n)
     return curve->points[n - 1] * 100;
 }
 
-/* Slope at point i, output percent per input percent, scaled by 1024. The
-   limit of three times a neighbouring secant keeps every segment monotonic. */
-s32 tangent(const Curve *curve, int n, int i)
+/* Slope at point i of the n points p, output percent per input percent,
+   scaled by 1024. The limit of three times a neighbouring secant keeps every
+   segment monotonic. */
+s32 tangent(const s8 *p, int n, int i)
 {
     const s32 delta = 200 / (n - 1);
-    const s8 *p = curve->points;
     if (i == 0)
         return ((p[1] - p[0]) * 1024) / delta;
     if (i == n - 1)
@@ -105,32 +107,60 @@ s32 tangent(const Curve *curve, int n, int i)
     return m;
 }
 
-/* Cubic Hermite spline through the points; fractions are in 1/1024. */
-s32 hermite(s32 x, const Curve *curve, int n)
+/* The first segment of an n-point smoothed curve with x0 <= x <= x1; the
+   last segment ends at full scale and absorbs the rounding of the step.
+   -1 when none holds x (only for x beyond full scale). */
+int hermite_segment(s32 x, int n, s32 *x0, s32 *x1)
+{
+    if (x < -FULL || x > FULL)
+        return -1;
+    const s32 step = 2 * FULL / (n - 1);
+    const s32 from_start = x + FULL;
+    int i = from_start / step;
+    if (i > 0 && from_start % step == 0)
+        i--;  /* on a segment end: the lower segment */
+    if (i > n - 2)
+        i = n - 2;
+    *x0 = i * step - FULL;
+    *x1 = i == n - 2 ? FULL : *x0 + step;
+    return i;
+}
+
+/* Cubic Hermite spline of one segment from (x0, y0) to (x1, y1) with
+   tangents m0 and m1; fractions are in 1/1024. */
+s32 hermite_sum(s32 x, s32 x0, s32 x1, s32 y0, s32 y1, s32 m0, s32 m1)
+{
+    const s32 h = x1 - x0;
+    const s32 t = ((x - x0) * 1024) / h;
+    const s32 t2 = t * t / 1024;
+    const s32 t3 = t2 * t / 1024;
+    const s32 h00 = 2 * t3 - 3 * t2 + 1024;
+    const s32 h10 = t3 - 2 * t2 + t;
+    const s32 h01 = 3 * t2 - 2 * t3;
+    const s32 h11 = t3 - t2;
+    const s32 sum = y0 * h00 + (m0 * h10 / 1024) * h + (m1 * h11 / 1024) * h + y1 * h01;
+    return sum / 1024;
+}
+
+/* The smoothed curve through the n points p; the tangents at its points
+   come from tangents when given, else they are worked out here. */
+s32 hermite(s32 x, const s8 *p, int n, const s32 *tangents)
 {
     x = clamp(x, -FULL, FULL);
-    const s32 step = 2 * FULL / (n - 1);
-    for (int i = 0; i < n - 1; i++) {
-        const s32 x0 = i * step - FULL;
-        const s32 x1 = i == n - 2 ? FULL : x0 + step;
-        if (x < x0 || x > x1)
-            continue;
-        const s32 y0 = curve->points[i] * 100;
-        const s32 y1 = curve->points[i + 1] * 100;
-        const s32 m0 = tangent(curve, n, i);
-        const s32 m1 = tangent(curve, n, i + 1);
-        const s32 h = x1 - x0;
-        const s32 t = ((x - x0) * 1024) / h;
-        const s32 t2 = t * t / 1024;
-        const s32 t3 = t2 * t / 1024;
-        const s32 h00 = 2 * t3 - 3 * t2 + 1024;
-        const s32 h10 = t3 - 2 * t2 + t;
-        const s32 h01 = 3 * t2 - 2 * t3;
-        const s32 h11 = t3 - t2;
-        const s32 sum = y0 * h00 + (m0 * h10 / 1024) * h + (m1 * h11 / 1024) * h + y1 * h01;
-        return sum / 1024;
-    }
-    return 0;
+    s32 x0;
+    s32 x1;
+    const int i = hermite_segment(x, n, &x0, &x1);
+    if (i < 0)
+        return 0;
+    const s32 m0 = tangents ? tangents[i] : tangent(p, n, i);
+    const s32 m1 = tangents ? tangents[i + 1] : tangent(p, n, i + 1);
+    return hermite_sum(x, x0, x1, p[i] * 100, p[i + 1] * 100, m0, m1);
+}
+
+bool is_smoothed(u32 type)
+{
+    const u32 t = type & CURVE_TYPE_MASK;
+    return (type & CURVE_SMOOTH) && t >= CURVE_3POINT && t <= CURVE_13POINT;
 }
 
 /* Untranslated names by type; "> 0" and "< 0" stay as they are. */
@@ -141,7 +171,7 @@ constexpr std::array<const char *, CURVE_LAST> curve_names = {
 
 } // namespace
 
-s16 CURVE_Evaluate(s16 xval, struct Curve *curve)
+s16 CURVE_Evaluate(s16 xval, const struct Curve *curve)
 {
     const u32 type = curve->type & CURVE_TYPE_MASK;
     if (type == CURVE_NONE)
@@ -187,7 +217,7 @@ s16 CURVE_Evaluate(s16 xval, struct Curve *curve)
     case CURVE_9POINT:
     case CURVE_11POINT:
     case CURVE_13POINT:
-        y = (curve->type & CURVE_SMOOTH) ? hermite(x, curve, num_points(type))
+        y = (curve->type & CURVE_SMOOTH) ? hermite(x, curve->points, num_points(type), nullptr)
                                          : interpolate(x, curve, num_points(type));
         break;
     default:
@@ -196,6 +226,39 @@ s16 CURVE_Evaluate(s16 xval, struct Curve *curve)
         break;
     }
     return static_cast<s16>(y);
+}
+
+void CURVE_FillCache(const struct Curve *curve, struct CurveCache *cache)
+{
+    /* A pass in the tick may run while this one fills the same entry: it sees
+       type 0, fills the entry itself, and this one then writes the same. */
+    cache->type = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    memcpy(cache->points, curve->points, sizeof cache->points);
+    if (is_smoothed(curve->type)) {
+        const int n = num_points(curve->type & CURVE_TYPE_MASK);
+        for (int i = 0; i < n; i++)
+            cache->tangents[i] = tangent(cache->points, n, i);
+    }
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    cache->type = curve->type;
+}
+
+s16 CURVE_EvaluateCached(s16 xval, const struct Curve *curve, struct CurveCache *cache)
+{
+    if (!is_smoothed(curve->type))
+        return CURVE_Evaluate(xval, curve);
+    if (cache->type != curve->type || memcmp(cache->points, curve->points, sizeof cache->points) != 0)
+        CURVE_FillCache(curve, cache);
+    return CURVE_EvaluateSmooth(xval, cache);
+}
+
+s16 CURVE_EvaluateSmooth(s16 xval, const struct CurveCache *cache)
+{
+    if (!is_smoothed(cache->type))
+        return 0;
+    const int n = num_points(cache->type & CURVE_TYPE_MASK);
+    return static_cast<s16>(hermite(clamp(xval, -FULL, FULL), cache->points, n, cache->tangents));
 }
 
 const char *CURVE_GetName(char *str, int len, struct Curve *curve)

@@ -2,6 +2,8 @@
    mixers, the swash mixing and the channel limits into the output channels. */
 #include "mixer.h"
 
+#include <array>
+
 #include "buttons.h"
 #include "config/model.h"
 #include "config/tx.h"
@@ -23,6 +25,17 @@ constexpr u16 TRIM_BEEP_MS = 100;
 /* The value of every source number; the channel entries carry over from
    one pass to the next. */
 volatile s16 raw[NUM_SOURCES + 1];
+
+/* The tangents of each mixer's smoothed curve, by list position, beside the
+   model record so that its layout and CRC stay as they are. */
+std::array<CurveCache, NUM_MIXERS> curve_caches;
+
+/* The trims of one pass: which trim acts on each source number (-1: none),
+   found once instead of by every mixer and limit, and the trims' values. */
+struct PassTrims {
+    std::array<s8, SOURCE_MASK + 1> by_source;
+    std::array<s32, NUM_TRIMS> value;
+};
 
 buttonAction_t trim_action;
 u32 last_trim_beep;
@@ -68,12 +81,41 @@ int ppm_channel_for(int target)
     return -1;
 }
 
-s32 get_trim(u8 src)
+/* The first trim acting on src, or -1. */
+int trim_for(u8 src)
 {
     for (int i = 0; i < NUM_TRIMS; i++)
         if (Model.trims[i].src && MIXER_MapChannel(Model.trims[i].src) == src)
-            return MIXER_GetTrimValue(i);
-    return 0;
+            return i;
+    return -1;
+}
+
+s32 get_trim(u8 src)
+{
+    const int i = trim_for(src);
+    return i < 0 ? 0 : MIXER_GetTrimValue(i);
+}
+
+/* A trim's value depends only on the positions of its switch, inputs that
+   the pass reads before the mixers (any other source selects the first
+   value), so it stays the same through the pass. */
+void find_pass_trims(PassTrims *trims)
+{
+    trims->by_source.fill(-1);
+    for (int i = NUM_TRIMS - 1; i >= 0; i--) {
+        const Trim &trim = Model.trims[i];
+        const u8 src = MIXER_MapChannel(trim.src);
+        if (!trim.src || src > SOURCE_MASK)
+            continue;
+        trims->by_source[src] = static_cast<s8>(i);
+        trims->value[i] = MIXER_GetTrimValue(i);
+    }
+}
+
+s32 pass_trim(const PassTrims &trims, u8 src)
+{
+    const int i = trims.by_source[src & SOURCE_MASK];
+    return i < 0 ? 0 : trims.value[i];
 }
 
 s16 read_input(u8 i)
@@ -110,16 +152,80 @@ void read_inputs(void)
     }
 }
 
-void apply_mixers(void)
+bool mixer_active(const Mixer *mixer, volatile s16 *values)
+{
+    return (mixer->src & SOURCE_MASK) != 0 && mixer->dest < NUM_CHANNELS && switch_on(values, mixer->sw);
+}
+
+/* The mixer's source value, negated for bit 7, that enters the curve. */
+s16 mixer_input(const Mixer *mixer, volatile s16 *values)
+{
+    const s32 v = values[mixer->src & SOURCE_MASK];
+    return static_cast<s16>((mixer->src & SOURCE_INVERTED) ? -v : v);
+}
+
+/* What follows the curve: scale and offset, the mux with the destination,
+   the source's trim (when the mixer takes it) and the clamp. */
+void finish_mixer(const Mixer *mixer, volatile s16 *values, const s16 *orig_value, s32 value, s32 trim)
+{
+    const int d = FIRST_CHANNEL + mixer->dest;
+    value = value * mixer->scalar / 100 + mixer->offset * 100;
+    const s32 r = values[d];
+    switch (mixer->flags & MIXER_MUX_MASK) {
+    case MUX_MULTIPLY:
+        value = r * value / FULL;
+        break;
+    case MUX_ADD:
+        value = r + value;
+        break;
+    case MUX_MAX:
+        value = value > r ? value : r;
+        break;
+    case MUX_MIN:
+        value = value < r ? value : r;
+        break;
+    case MUX_DELAY: {
+        /* value is a slew time: p % moves full travel in about p / 10 s */
+        const s32 p = static_cast<s16>(value) / 100;
+        if (p == 0 || !orig_value) {
+            value = r;
+            break;
+        }
+        const s32 rate = 50000 / (abs32(p) * 50);
+        const s32 o = *orig_value;
+        if (r - o > rate)
+            value = o + rate;
+        else if (r - o < -rate)
+            value = o - rate;
+        else
+            value = r;
+        break;
+    }
+    default:
+        /* MUX_REPLACE and the unused numbers */
+        break;
+    }
+    if (mixer->flags & MIXER_APPLY_TRIM)
+        value += (mixer->src & SOURCE_INVERTED) ? -trim : trim;
+    values[d] = static_cast<s16>(clamp16(value));
+}
+
+/* The list as MIXER_ApplyMixer would run it, with each smoothed curve's
+   tangents from its cache and the trims found once for the pass. */
+void apply_mixers(const PassTrims &trims)
 {
     s16 orig_value[NUM_CHANNELS];
     for (int i = 0; i < NUM_CHANNELS; i++)
         orig_value[i] = raw[FIRST_CHANNEL + i];
     for (int i = 0; i < NUM_MIXERS; i++) {
-        Mixer *mixer = &Model.mixers[i];
+        const Mixer *mixer = &Model.mixers[i];
         if ((mixer->src & SOURCE_MASK) == 0)
             break;
-        MIXER_ApplyMixer(mixer, raw, mixer->dest < NUM_CHANNELS ? &orig_value[mixer->dest] : nullptr);
+        if (!mixer_active(mixer, raw))
+            continue;
+        const s16 value = CURVE_EvaluateCached(mixer_input(mixer, raw), &mixer->curve, &curve_caches[i]);
+        const s32 trim = (mixer->flags & MIXER_APPLY_TRIM) ? pass_trim(trims, mixer->src) : 0;
+        finish_mixer(mixer, raw, &orig_value[mixer->dest], value, trim);
     }
 }
 
@@ -132,15 +238,59 @@ void apply_cyclic(void)
     }
 }
 
-void apply_limits(void)
+/* The limit stage from step 3 on: value is the channel with its own trim. */
+s16 limit_stage(u8 channel, const Limit *limit, s32 value, volatile s16 *_raw, volatile s16 *_Channels,
+                enum LimitMask flags)
+{
+    if (channel >= NUM_OUT_CHANNELS)
+        return static_cast<s16>(clamp16(value));
+    bool safety = false;
+    if ((flags & APPLY_SAFETY) && (limit->safetysw & SOURCE_MASK) && switch_on(_raw, limit->safetysw)) {
+        value = limit->safetyval * 100;
+        safety = true;
+    }
+    if (flags & APPLY_SCALAR) {
+        if (value < 0 && limit->servoscale_neg)
+            value = value * limit->servoscale_neg / 100;
+        else
+            value = value * limit->servoscale / 100;
+    }
+    if ((flags & APPLY_REVERSE) && (limit->flags & CH_REVERSE))
+        value = -value;
+    if (flags & APPLY_SUBTRIM)
+        value += limit->subtrim * 10;
+    if (!safety && _Channels && (flags & APPLY_SPEED) && limit->speed) {
+        /* speed 60 moves 500 per pass: full travel in 200 ms */
+        const s32 rate = ((limit->speed * FULL / 60) * 5) / 100;
+        const s32 o = _Channels[channel];
+        if (value - o > rate)
+            value = o + rate;
+        else if (value - o < -rate)
+            value = o - rate;
+    }
+    if (flags & APPLY_LIMITS) {
+        if (value > limit->max * 100)
+            value = limit->max * 100;
+        else if (value < -limit->min * 100)
+            value = -limit->min * 100;
+    } else {
+        value = clamp16(value);
+    }
+    return static_cast<s16>(value);
+}
+
+void apply_limits(const PassTrims &trims)
 {
     const bool replaced = ppm_mode() == PPM_IN_TRAIN1 && trainer_on();
     for (u8 c = 0; c < NUM_OUT_CHANNELS; c++) {
         const int j = replaced ? ppm_channel_for(c) : -1;
-        if (j < 0)
-            Channels[c] = MIXER_ApplyLimits(c, &Model.limits[c], raw, Channels, APPLY_ALL);
-        else if (ppmSync)
+        if (j < 0) {
+            const u8 src = FIRST_CHANNEL + c;
+            const s32 value = raw[src] + pass_trim(trims, src);
+            Channels[c] = limit_stage(c, &Model.limits[c], value, raw, Channels, APPLY_ALL);
+        } else if (ppmSync) {
             Channels[c] = ppmChannels[j];
+        }
     }
 }
 
@@ -204,9 +354,11 @@ void MIXER_Init(void)
 void MIXER_CalcChannels(void)
 {
     read_inputs();
-    apply_mixers();
+    PassTrims trims;
+    find_pass_trims(&trims);
+    apply_mixers(trims);
     apply_cyclic();
-    apply_limits();
+    apply_limits(trims);
 }
 
 volatile s16 *MIXER_GetInputs(void)
@@ -238,53 +390,11 @@ int MIXER_GetCachedInputs(s16 *cache, u8 threshold)
 
 void MIXER_ApplyMixer(struct Mixer *mixer, volatile s16 *raw, s16 *orig_value)
 {
-    const u8 s = mixer->src & SOURCE_MASK;
-    if (s == 0 || mixer->dest >= NUM_CHANNELS || !switch_on(raw, mixer->sw))
+    if (!mixer_active(mixer, raw))
         return;
-    const int d = FIRST_CHANNEL + mixer->dest;
-    s32 value = raw[s];
-    if (mixer->src & SOURCE_INVERTED)
-        value = -value;
-    value = CURVE_Evaluate(static_cast<s16>(value), &mixer->curve);
-    value = value * mixer->scalar / 100 + mixer->offset * 100;
-    const s32 r = raw[d];
-    switch (mixer->flags & MIXER_MUX_MASK) {
-    case MUX_MULTIPLY:
-        value = r * value / FULL;
-        break;
-    case MUX_ADD:
-        value = r + value;
-        break;
-    case MUX_MAX:
-        value = value > r ? value : r;
-        break;
-    case MUX_MIN:
-        value = value < r ? value : r;
-        break;
-    case MUX_DELAY: {
-        /* value is a slew time: p % moves full travel in about p / 10 s */
-        const s32 p = static_cast<s16>(value) / 100;
-        if (p == 0 || !orig_value) {
-            value = r;
-            break;
-        }
-        const s32 rate = 50000 / (abs32(p) * 50);
-        const s32 o = *orig_value;
-        if (r - o > rate)
-            value = o + rate;
-        else if (r - o < -rate)
-            value = o - rate;
-        else
-            value = r;
-        break;
-    }
-    default:
-        /* MUX_REPLACE and the unused numbers */
-        break;
-    }
-    if (mixer->flags & MIXER_APPLY_TRIM)
-        value += (mixer->src & SOURCE_INVERTED) ? -get_trim(s) : get_trim(s);
-    raw[d] = static_cast<s16>(clamp16(value));
+    const s16 value = CURVE_Evaluate(mixer_input(mixer, raw), &mixer->curve);
+    const s32 trim = (mixer->flags & MIXER_APPLY_TRIM) ? get_trim(mixer->src & SOURCE_MASK) : 0;
+    finish_mixer(mixer, raw, orig_value, value, trim);
 }
 
 /* Cyclic output n (1-3) of the swash plate from virtual channels 1-3
@@ -339,42 +449,8 @@ s16 MIXER_CreateCyclicOutput(volatile s16 *raw, int n)
 s16 MIXER_ApplyLimits(u8 channel, struct Limit *limit, volatile s16 *_raw, volatile s16 *_Channels,
                       enum LimitMask flags)
 {
-    s32 value = _raw[FIRST_CHANNEL + channel] + get_trim(FIRST_CHANNEL + channel);
-    if (channel >= NUM_OUT_CHANNELS)
-        return static_cast<s16>(clamp16(value));
-    bool safety = false;
-    if ((flags & APPLY_SAFETY) && (limit->safetysw & SOURCE_MASK) && switch_on(_raw, limit->safetysw)) {
-        value = limit->safetyval * 100;
-        safety = true;
-    }
-    if (flags & APPLY_SCALAR) {
-        if (value < 0 && limit->servoscale_neg)
-            value = value * limit->servoscale_neg / 100;
-        else
-            value = value * limit->servoscale / 100;
-    }
-    if ((flags & APPLY_REVERSE) && (limit->flags & CH_REVERSE))
-        value = -value;
-    if (flags & APPLY_SUBTRIM)
-        value += limit->subtrim * 10;
-    if (!safety && _Channels && (flags & APPLY_SPEED) && limit->speed) {
-        /* speed 60 moves 500 per pass: full travel in 200 ms */
-        const s32 rate = ((limit->speed * FULL / 60) * 5) / 100;
-        const s32 o = _Channels[channel];
-        if (value - o > rate)
-            value = o + rate;
-        else if (value - o < -rate)
-            value = o - rate;
-    }
-    if (flags & APPLY_LIMITS) {
-        if (value > limit->max * 100)
-            value = limit->max * 100;
-        else if (value < -limit->min * 100)
-            value = -limit->min * 100;
-    } else {
-        value = clamp16(value);
-    }
-    return static_cast<s16>(value);
+    const s32 value = _raw[FIRST_CHANNEL + channel] + get_trim(static_cast<u8>(FIRST_CHANNEL + channel));
+    return limit_stage(channel, limit, value, _raw, _Channels, flags);
 }
 
 struct Mixer *MIXER_GetAllMixers(void)
@@ -416,10 +492,7 @@ s32 MIXER_GetTrimValue(int i)
 
 u8 MIXER_SourceHasTrim(u8 src)
 {
-    for (int i = 0; i < NUM_TRIMS; i++)
-        if (Model.trims[i].src && MIXER_MapChannel(Model.trims[i].src) == src)
-            return 1;
-    return 0;
+    return trim_for(src) >= 0;
 }
 
 void MIXER_RegisterTrimButtons(void)

@@ -1,0 +1,634 @@
+/* The mixer pass and the curves against a plain reference written out step by
+   step: random models, inputs and edits between passes, every output compared. */
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "config/model.h"
+#include "config/tx.h"
+#include "curves.h"
+#include "inputs.h"
+#include "mixer.h"
+#include "target.h"
+#include "target/common/emu/emu.h"
+#include "target/zud_orov10/capabilities.h"
+
+namespace {
+
+/* ---- the reference: each step written out, nothing kept between calls ---- */
+
+constexpr s32 FULL = 10000;
+
+s32 ref_clamp(s32 v, s32 lo, s32 hi)
+{
+    return v < lo ? lo : v > hi ? hi : v;
+}
+
+s32 ref_abs(s32 v)
+{
+    return v < 0 ? -v : v;
+}
+
+s32 ref_expo_side(u32 v, u32 k)
+{
+    const u32 c = ((v * v) / 10000 * v) / 10000;
+    return static_cast<s16>((c * k + (100 - k) * v + 50) / 100);
+}
+
+s32 ref_tangent(const s8 *p, int n, int i)
+{
+    const s32 delta = 200 / (n - 1);
+    if (i == 0)
+        return ((p[1] - p[0]) * 1024) / delta;
+    if (i == n - 1)
+        return ((p[n - 1] - p[n - 2]) * 1024) / delta;
+    const s32 s0 = ((p[i] - p[i - 1]) * 1024) / delta;
+    const s32 s1 = ((p[i + 1] - p[i]) * 1024) / delta;
+    const s32 m = (s0 + s1) / 2;
+    if (s0 == 0 || s1 == 0 || (s0 > 0) != (s1 > 0))
+        return 0;
+    if ((m * 1024) / s0 > 3072)
+        return 3 * s0;
+    if ((m * 1024) / s1 > 3072)
+        return 3 * s1;
+    return m;
+}
+
+s32 ref_points(s32 x, const Curve &c, int n)
+{
+    const s32 step = 20000 / (n - 1);
+    if (!(c.type & CURVE_SMOOTH)) {
+        for (int i = 0; i < n - 1; i++) {
+            const s32 x1 = (i * step - 10000) / 100 * 100;
+            const s32 x2 = ((i + 1) * step - 10000) / 100 * 100;
+            if (x1 <= x && x <= x2)
+                return (c.points[i] + (x - x1) * (c.points[i + 1] - c.points[i]) / (x2 - x1)) * 100;
+        }
+        return c.points[n - 1] * 100;
+    }
+    for (int i = 0; i < n - 1; i++) {
+        const s32 x0 = i * step - 10000;
+        const s32 x1 = i == n - 2 ? 10000 : x0 + step;
+        if (x < x0 || x > x1)
+            continue;
+        const s32 y0 = c.points[i] * 100;
+        const s32 y1 = c.points[i + 1] * 100;
+        const s32 m0 = ref_tangent(c.points, n, i);
+        const s32 m1 = ref_tangent(c.points, n, i + 1);
+        const s32 h = x1 - x0;
+        const s32 t = ((x - x0) * 1024) / h;
+        const s32 t2 = t * t / 1024;
+        const s32 t3 = t2 * t / 1024;
+        const s32 h00 = 2 * t3 - 3 * t2 + 1024;
+        const s32 h10 = t3 - 2 * t2 + t;
+        const s32 h01 = 3 * t2 - 2 * t3;
+        const s32 h11 = t3 - t2;
+        return (y0 * h00 + (m0 * h10 / 1024) * h + (m1 * h11 / 1024) * h + y1 * h01) / 1024;
+    }
+    return 0;
+}
+
+s16 ref_curve(s16 xval, const Curve &c)
+{
+    const u32 t = c.type & CURVE_TYPE_MASK;
+    if (t == CURVE_NONE)
+        return xval;
+    const s32 x = ref_clamp(xval, -10000, 10000);
+    const s32 p = c.points[0] * 100;
+    s32 y = x;
+    switch (t) {
+    case CURVE_FIXED:
+        y = 10000;
+        break;
+    case CURVE_MIN_MAX:
+        y = x < p ? -10000 : 10000;
+        break;
+    case CURVE_ZERO_MAX:
+        y = x < p ? 0 : 10000;
+        break;
+    case CURVE_GT_ZERO:
+    case CURVE_ABSVAL:
+        if (x >= p) {
+            const s32 d = 10000 - p;
+            y = d <= 0 ? 0 : (x - p) * 10000 / d;
+        } else if (t == CURVE_GT_ZERO) {
+            y = 0;
+        } else {
+            const s32 d = -p - 10000;
+            y = d >= 0 ? 0 : (x - p) * 10000 / d;
+        }
+        break;
+    case CURVE_LT_ZERO: {
+        const s32 d = -p - 10000;
+        y = (d >= 0 || x > p) ? 0 : (p - x) * 10000 / d;
+        break;
+    }
+    case CURVE_EXPO: {
+        const bool neg = x < 0;
+        const s32 k = ref_clamp(neg ? c.points[1] : c.points[0], -100, 100);
+        if (k == 0)
+            break;
+        const u32 v = static_cast<u32>(ref_abs(x));
+        const s32 e = k > 0 ? ref_expo_side(v, static_cast<u32>(k))
+                            : 10000 - ref_expo_side(10000 - v, static_cast<u32>(-k));
+        y = neg ? -e : e;
+        break;
+    }
+    case CURVE_DEADBAND: {
+        const bool neg = x < 0;
+        const s32 k = static_cast<u8>(neg ? c.points[1] : c.points[0]);
+        if (ref_abs(x) < k * 10) {
+            y = 0;
+            break;
+        }
+        const s32 l = ((ref_abs(x) - 10000) * 1000 + (1000 - k) * 10000) / (1000 - k);
+        y = neg ? -ref_clamp(l, 0, 10000) : ref_clamp(l, 0, 10000);
+        break;
+    }
+    default:
+        if (t >= CURVE_3POINT && t <= CURVE_13POINT)
+            y = ref_points(x, c, static_cast<int>(2 * t) - 15);
+        break;
+    }
+    return static_cast<s16>(y);
+}
+
+/* The mixer's state as the reference keeps it. */
+struct Ref {
+    std::array<s16, NUM_SOURCES + 1> raw{};
+    std::array<s16, NUM_OUT_CHANNELS> channels{};
+};
+
+u8 ref_map(u8 ch)
+{
+    const bool swap_23 = Transmitter.mode == MODE_2 || Transmitter.mode == MODE_4;
+    const bool swap_14 = Transmitter.mode == MODE_3 || Transmitter.mode == MODE_4;
+    if (swap_23 && (ch == 2 || ch == 3))
+        return static_cast<u8>(5 - ch);
+    if (swap_14 && (ch == 1 || ch == 4))
+        return static_cast<u8>(5 - ch);
+    return ch;
+}
+
+bool ref_switch(const s16 *raw, u8 sw)
+{
+    if ((sw & 0x7f) == 0)
+        return true;
+    const s32 v = raw[sw & 0x7f];
+    return ((sw & 0x80) ? -v : v) > 0;
+}
+
+/* The trim's value, its switch read over the switch's own positions. */
+s32 ref_trim_value(const s16 *raw, int i)
+{
+    const Trim &trim = Model.trims[i];
+    s32 v = trim.value[0];
+    if (trim.sw) {
+        int positions = INPUT_SwitchPos(trim.sw) < 0 ? 1 : INPUT_NumSwitchPos(trim.sw) - INPUT_SwitchPos(trim.sw);
+        positions = positions > 3 ? 3 : positions;
+        for (int j = 0; j < positions && trim.sw + j <= NUM_SOURCES; j++) {
+            if (raw[trim.sw + j] > 0) {
+                v = trim.value[j];
+                break;
+            }
+        }
+    }
+    return trim.step >= 10 ? v * 100 : v * trim.step * 10;
+}
+
+s32 ref_trim(const s16 *raw, u8 src)
+{
+    for (int i = 0; i < NUM_TRIMS; i++)
+        if (Model.trims[i].src && ref_map(Model.trims[i].src) == src)
+            return ref_trim_value(raw, i);
+    return 0;
+}
+
+void ref_mixer(const Mixer &m, s16 *raw, const s16 *orig)
+{
+    const u8 s = m.src & 0x7f;
+    if (s == 0 || m.dest >= NUM_CHANNELS || !ref_switch(raw, m.sw))
+        return;
+    const int d = 21 + m.dest;
+    s32 v = (m.src & 0x80) ? -raw[s] : raw[s];
+    v = ref_curve(static_cast<s16>(v), m.curve);
+    v = v * m.scalar / 100 + m.offset * 100;
+    const s32 r = raw[d];
+    switch (m.flags & 0x0f) {
+    case MUX_MULTIPLY: v = r * v / 10000; break;
+    case MUX_ADD: v = r + v; break;
+    case MUX_MAX: v = v > r ? v : r; break;
+    case MUX_MIN: v = v < r ? v : r; break;
+    case MUX_DELAY: {
+        const s32 p = static_cast<s16>(v) / 100;
+        if (p == 0 || !orig) {
+            v = r;
+        } else {
+            const s32 rate = 50000 / (ref_abs(p) * 50);
+            v = r - *orig > rate ? *orig + rate : r - *orig < -rate ? *orig - rate : r;
+        }
+        break;
+    }
+    default: break;
+    }
+    if (m.flags & 0x10)
+        v += (m.src & 0x80) ? -ref_trim(raw, s) : ref_trim(raw, s);
+    raw[d] = static_cast<s16>(ref_clamp(v, -32768, 32767));
+}
+
+s16 ref_cyclic(const s16 *raw, int n)
+{
+    s16 ail = raw[33], ele = raw[34], col = raw[35];
+    if (Model.swash_invert & 1) ele = static_cast<s16>(-ele);
+    if (Model.swash_invert & 2) ail = static_cast<s16>(-ail);
+    if (Model.swash_invert & 4) col = static_cast<s16>(-col);
+    ail = static_cast<s16>(ail * Model.swashmix[0] / 100);
+    ele = static_cast<s16>(ele * Model.swashmix[1] / 100);
+    col = static_cast<s16>(col * Model.swashmix[2] / 100);
+    s32 out[3];
+    switch (Model.swash_type) {
+    case SWASH_TYPE_120: out[0] = col - ele; out[1] = col + ele / 2 + ail; out[2] = col + ele / 2 - ail; break;
+    case SWASH_TYPE_120X: out[0] = col - ail; out[1] = col + ail / 2 + ele; out[2] = col + ail / 2 - ele; break;
+    case SWASH_TYPE_140: out[0] = col - ele; out[1] = col + ele + ail; out[2] = col + ele - ail; break;
+    case SWASH_TYPE_90: out[0] = col - ele; out[1] = col + ail; out[2] = col - ail; break;
+    default: return raw[32 + n];
+    }
+    return static_cast<s16>(ref_clamp(out[n - 1], -32768, 32767));
+}
+
+s16 ref_limit(const Ref &ref, int c, unsigned flags)
+{
+    const Limit &l = Model.limits[c];
+    s32 v = ref.raw[21 + c] + ref_trim(ref.raw.data(), static_cast<u8>(21 + c));
+    bool safety = false;
+    if ((flags & APPLY_SAFETY) && (l.safetysw & 0x7f) && ref_switch(ref.raw.data(), l.safetysw)) {
+        v = l.safetyval * 100;
+        safety = true;
+    }
+    if (flags & APPLY_SCALAR)
+        v = v * ((v < 0 && l.servoscale_neg) ? l.servoscale_neg : l.servoscale) / 100;
+    if ((flags & APPLY_REVERSE) && (l.flags & CH_REVERSE))
+        v = -v;
+    if (flags & APPLY_SUBTRIM)
+        v += l.subtrim * 10;
+    if (!safety && (flags & APPLY_SPEED) && l.speed) {
+        const s32 rate = ((l.speed * 10000 / 60) * 5) / 100;
+        const s32 o = ref.channels[c];
+        v = v - o > rate ? o + rate : v - o < -rate ? o - rate : v;
+    }
+    if (flags & APPLY_LIMITS)
+        v = v > l.max * 100 ? l.max * 100 : v < -l.min * 100 ? -l.min * 100 : v;
+    else
+        v = ref_clamp(v, -32768, 32767);
+    return static_cast<s16>(v);
+}
+
+int ref_ppm_for(int target)
+{
+    for (int j = 0; j < 8; j++)
+        if (Model.ppm_map[j] == target)
+            return j;
+    return -1;
+}
+
+void ref_pass(Ref &ref)
+{
+    s16 *raw = ref.raw.data();
+    const int mode = Model.num_ppmin >> 6;
+    const bool train2 = mode == PPM_IN_TRAIN2;
+    /* the inputs no trainer channel replaces come first: a trainer switch
+       among them counts as it stands in this pass */
+    for (int i = 1; i <= 20; i++)
+        if (!train2 || ref_ppm_for(i) < 0)
+            raw[i] = CHAN_ReadInput(ref_map(static_cast<u8>(i)));
+    if (train2) {
+        const bool on = Model.train_sw && ref_switch(raw, Model.train_sw);
+        for (int i = 1; i <= 20; i++) {
+            const int j = ref_ppm_for(i);
+            if (j >= 0 && !on)
+                raw[i] = CHAN_ReadInput(ref_map(static_cast<u8>(i)));
+            else if (j >= 0 && ppmSync)
+                raw[i] = ppmChannels[j];
+        }
+    }
+    if (mode == PPM_IN_SOURCE && ppmSync)
+        for (int j = 0; j < (Model.num_ppmin & 0x3f) && j < 8; j++)
+            raw[43 + j] = ppmChannels[j];
+    s16 orig[NUM_CHANNELS];
+    for (int i = 0; i < NUM_CHANNELS; i++)
+        orig[i] = raw[21 + i];
+    for (const Mixer &m : Model.mixers) {
+        if ((m.src & 0x7f) == 0)
+            break;
+        ref_mixer(m, raw, m.dest < NUM_CHANNELS ? &orig[m.dest] : nullptr);
+    }
+    for (int c = 0; c < NUM_OUT_CHANNELS; c++) {
+        const u8 t = Model.templates[c];
+        if (t >= MIXERTEMPLATE_CYC1 && t <= MIXERTEMPLATE_CYC3)
+            raw[21 + c] = ref_cyclic(raw, t - MIXERTEMPLATE_CYC1 + 1);
+    }
+    const bool replaced = mode == PPM_IN_TRAIN1 && Model.train_sw && ref_switch(raw, Model.train_sw);
+    for (int c = 0; c < NUM_OUT_CHANNELS; c++) {
+        const int j = replaced ? ref_ppm_for(c) : -1;
+        if (j < 0)
+            ref.channels[c] = ref_limit(ref, c, APPLY_ALL);
+        else if (ppmSync)
+            ref.channels[c] = ppmChannels[j];
+    }
+}
+
+/* ---- random models, inputs and edits ---- */
+
+class Random {
+public:
+    explicit Random(u32 seed) : gen_(seed) {}
+    int in(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen_); }
+    bool one_in(int n) { return in(1, n) == 1; }
+
+private:
+    std::mt19937 gen_;
+};
+
+/* A source number of any kind, sometimes inverted. */
+u8 random_source(Random &r)
+{
+    return static_cast<u8>(r.in(1, NUM_SOURCES) | (r.one_in(4) ? SOURCE_INVERTED : 0));
+}
+
+/* Mostly smoothed N-point curves, every other type too, points over the whole s8 range. */
+void random_curve(Random &r, Curve &c)
+{
+    const int type = r.one_in(2) ? r.in(CURVE_3POINT, CURVE_13POINT) : r.in(0, 16);
+    c.type = static_cast<CurveType>(static_cast<u32>(type) | (r.one_in(4) ? 0 : CURVE_SMOOTH));
+    for (s8 &p : c.points)
+        p = static_cast<s8>(r.one_in(8) ? r.in(-128, 127) : r.in(-100, 100));
+}
+
+void random_mixer(Random &r, Mixer &m)
+{
+    random_curve(r, m.curve);
+    m.src = random_source(r);
+    m.dest = static_cast<u8>(r.one_in(40) ? r.in(NUM_CHANNELS, 40) : r.in(0, NUM_CHANNELS - 1));
+    m.sw = r.one_in(2) ? 0 : random_source(r);
+    m.scalar = static_cast<s8>(r.one_in(5) ? r.in(-128, 127) : r.in(-100, 125));
+    m.offset = static_cast<s8>(r.one_in(5) ? r.in(-128, 127) : r.in(-25, 25));
+    m.flags = static_cast<u8>(r.in(0, r.one_in(10) ? 15 : MUX_DELAY) | (r.one_in(4) ? 0 : MIXER_APPLY_TRIM) |
+                              (r.one_in(10) ? 0x20 : 0));
+}
+
+void random_trim(Random &r, Trim &t)
+{
+    t.src = static_cast<u8>(r.one_in(5) ? 0 : r.one_in(2) ? r.in(1, 4) : r.in(1, NUM_SOURCES));
+    t.step = static_cast<u8>(r.one_in(3) ? r.in(0, 10) : r.in(0, 193));
+    t.sw = static_cast<u8>(r.one_in(2) ? 0 : r.in(1, NUM_SOURCES + 3));
+    for (s8 &v : t.value)
+        v = static_cast<s8>(r.in(-100, 100));
+}
+
+void random_limit(Random &r, Limit &l)
+{
+    l.flags = static_cast<u8>(r.in(0, 3));
+    l.safetysw = r.one_in(3) ? random_source(r) : 0;
+    l.safetyval = static_cast<s16>(r.in(-150, 150));
+    l.max = static_cast<u8>(r.in(0, 250));
+    l.min = static_cast<u8>(r.in(0, 250));
+    l.servoscale = static_cast<u8>(r.in(1, 250));
+    l.servoscale_neg = static_cast<u8>(r.one_in(2) ? 0 : r.in(1, 250));
+    l.speed = static_cast<u8>(r.one_in(2) ? 0 : r.in(1, 250));
+    l.subtrim = static_cast<s16>(r.in(-500, 500));
+}
+
+void random_swash(Random &r)
+{
+    Model.swash_type = static_cast<SwashType>(r.in(0, SWASH_TYPE_LAST));
+    Model.swash_invert = static_cast<u8>(r.in(0, 7));
+    for (u8 &mix : Model.swashmix)
+        mix = static_cast<u8>(r.in(0, 130));
+    for (int c = 0; c < NUM_CHANNELS; c++)
+        Model.templates[c] = static_cast<u8>(r.in(0, MIXERTEMPLATE_MAX));
+}
+
+void random_model(Random &r)
+{
+    memset(&Model, 0, sizeof Model);
+    Transmitter.mode = static_cast<Mode>(r.in(MODE_1, MODE_4));
+    const int count = r.one_in(4) ? NUM_MIXERS : r.in(0, NUM_MIXERS);
+    for (int i = 0; i < count; i++)
+        random_mixer(r, Model.mixers[i]);
+    for (Trim &t : Model.trims)
+        random_trim(r, t);
+    for (Limit &l : Model.limits)
+        random_limit(r, l);
+    random_swash(r);
+    Model.num_ppmin = static_cast<u8>(r.in(0, 3) << 6 | r.in(0, 12));
+    Model.train_sw = r.one_in(3) ? 0 : random_source(r);
+    for (s8 &m : Model.ppm_map)
+        m = static_cast<s8>(r.one_in(2) ? -1 : r.in(0, 20));
+}
+
+/* The handset's controls and their highest positions. */
+struct Control {
+    int *position;
+    int top;
+};
+const std::array<Control, 12> controls = {{
+    {&Gui.aileron, 10}, {&Gui.elevator, 10}, {&Gui.throttle, 10}, {&Gui.rudder, 10},
+    {&Gui.aux4, 10},    {&Gui.aux5, 10},     {&Gui.rud_dr, 1},    {&Gui.ele_dr, 1},
+    {&Gui.ail_dr, 1},   {&Gui.gear, 1},      {&Gui.mix, 2},       {&Gui.fmod, 2},
+}};
+
+void random_inputs(Random &r)
+{
+    for (const Control &c : controls)
+        *c.position = r.in(0, c.top);
+    for (int j = 0; j < 8; j++)
+        ppmChannels[j] = static_cast<s16>(r.in(-12000, 12000));
+    ppmSync = static_cast<u8>(r.in(0, 1));
+}
+
+int used_mixers()
+{
+    int n = 0;
+    while (n < NUM_MIXERS && (Model.mixers[n].src & SOURCE_MASK))
+        n++;
+    return n;
+}
+
+/* What the editors do to a model between two passes, one change at a time. */
+void random_edit(Random &r)
+{
+    const int used = used_mixers();
+    Mixer &m = Model.mixers[used ? r.in(0, used - 1) : 0];
+    switch (r.in(0, 9)) {
+    case 0:
+    case 1:
+        m.curve.points[r.in(0, MAX_POINTS - 1)] += static_cast<s8>(r.in(1, 30));
+        break;
+    case 2:
+        m.curve.type = static_cast<CurveType>(m.curve.type ^ CURVE_SMOOTH);
+        break;
+    case 3:
+        m.curve.type = static_cast<CurveType>(r.in(CURVE_3POINT, CURVE_13POINT) | (m.curve.type & CURVE_SMOOTH));
+        break;
+    case 4:
+        std::swap(m.curve, Model.mixers[used ? r.in(0, used - 1) : 0].curve);
+        break;
+    case 5:
+        random_curve(r, m.curve);
+        break;
+    case 6:
+        if (used)
+            random_mixer(r, m);
+        break;
+    case 7:
+        random_trim(r, Model.trims[r.in(0, NUM_TRIMS - 1)]);
+        Transmitter.mode = static_cast<Mode>(r.in(MODE_1, MODE_4));
+        break;
+    case 8:
+        random_limit(r, Model.limits[r.in(0, NUM_OUT_CHANNELS - 1)]);
+        random_swash(r);
+        break;
+    default:
+        /* the list grows or shrinks */
+        if (r.one_in(2) && used < NUM_MIXERS)
+            random_mixer(r, Model.mixers[used]);
+        else if (used)
+            memset(&Model.mixers[r.in(0, used - 1)], 0, sizeof(Mixer));
+        break;
+    }
+}
+
+class MixerReference : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_mode = Transmitter.mode;
+        for (size_t i = 0; i < controls.size(); i++)
+            saved_controls[i] = *controls[i].position;
+    }
+    void TearDown() override
+    {
+        ppmSync = 0;
+        memset(&Model, 0, sizeof Model);
+        MIXER_Init();
+        Transmitter.mode = saved_mode;
+        for (size_t i = 0; i < controls.size(); i++)
+            *controls[i].position = saved_controls[i];
+    }
+    Mode saved_mode = MODE_1;
+    std::array<int, controls.size()> saved_controls{};
+};
+
+CurveType smoothed(CurveType t)
+{
+    return static_cast<CurveType>(t | CURVE_SMOOTH);
+}
+
+/* The inputs a curve is checked at: every value of the channel range, the
+   ends of the 16-bit range and values just beyond full scale. */
+template <typename F>
+void for_all_inputs(F check)
+{
+    for (s32 x = -10000; x <= 10000; x++)
+        check(static_cast<s16>(x));
+    for (s32 x : {-32768, -15000, -10001, 10001, 15000, 32767})
+        check(static_cast<s16>(x));
+}
+
+} // namespace
+
+TEST(CurveCacheReference, EveryPointTypeAtEveryInputMatchesTheReference)
+{
+    Random r(7);
+    CurveCache cache = {};
+    for (u32 type = CURVE_3POINT; type <= CURVE_13POINT; type++) {
+        for (int set = 0; set < 6; set++) {
+            Curve c = {};
+            c.type = static_cast<CurveType>(type | (set % 3 ? CURVE_SMOOTH : 0));
+            for (s8 &p : c.points)
+                p = static_cast<s8>(set == 5 ? r.in(-128, 127) : r.in(-100, 100));
+            int wrong = 0;
+            for_all_inputs([&](s16 x) {
+                const s16 want = ref_curve(x, c);
+                wrong += CURVE_Evaluate(x, &c) != want;
+                wrong += CURVE_EvaluateCached(x, &c, &cache) != want;
+            });
+            EXPECT_EQ(wrong, 0) << "type " << type << " set " << set << " smooth " << (c.type >> 7);
+        }
+    }
+}
+
+TEST(CurveCacheReference, OneCacheFollowsEveryEditOfItsCurve)
+{
+    struct Edit {
+        const char *what;
+        void (*apply)(Curve &);
+    } edits[] = {
+        {"a smoothed 13-point curve", [](Curve &c) { c.type = smoothed(CURVE_13POINT); }},
+        {"an inner point", [](Curve &c) { c.points[6] = 90; }},
+        {"the first point", [](Curve &c) { c.points[0] = -40; }},
+        {"the last point", [](Curve &c) { c.points[12] = 5; }},
+        {"fewer points, the same record", [](Curve &c) { c.type = smoothed(CURVE_5POINT); }},
+        {"a point the type does not use", [](Curve &c) { c.points[9] = -77; }},
+        {"a used point of the 5", [](Curve &c) { c.points[4] = -100; }},
+        {"smoothing off", [](Curve &c) { c.type = CURVE_5POINT; }},
+        {"another type", [](Curve &c) { c.type = CURVE_EXPO; }},
+        {"smoothing on again", [](Curve &c) { c.type = smoothed(CURVE_5POINT); }},
+        {"back to the first points", [](Curve &c) { c.points[0] = -100; c.points[4] = -20; }},
+        {"a flat curve", [](Curve &c) { memset(c.points, 0, sizeof c.points); }},
+        {"3 points", [](Curve &c) { c.type = smoothed(CURVE_3POINT); }},
+        {"a peak", [](Curve &c) { c.points[1] = 100; }},
+    };
+    Curve c = {};
+    for (int i = 0; i < MAX_POINTS; i++)
+        c.points[i] = static_cast<s8>(i * 16 - 100);
+    CurveCache cache = {};
+    for (const Edit &e : edits) {
+        e.apply(c);
+        int wrong = 0;
+        for (s32 x = -10000; x <= 10000; x += 7)
+            wrong += CURVE_EvaluateCached(static_cast<s16>(x), &c, &cache) != ref_curve(static_cast<s16>(x), c);
+        EXPECT_EQ(wrong, 0) << "after " << e.what;
+    }
+}
+
+TEST_F(MixerReference, RandomModelsMatchThePlainPassOverManyPasses)
+{
+    Random r(20240);
+    constexpr int MODELS = 250;
+    constexpr int PASSES = 80;
+    for (int model = 0; model < MODELS; model++) {
+        random_model(r);
+        MIXER_Init();
+        Ref ref;
+        for (int pass = 0; pass < PASSES; pass++) {
+            random_inputs(r);
+            if (r.one_in(3))
+                random_edit(r);
+            MIXER_CalcChannels();
+            ref_pass(ref);
+            const std::string where = "model " + std::to_string(model) + " pass " + std::to_string(pass);
+            volatile s16 *raw = MIXER_GetInputs();
+            for (int i = 0; i <= NUM_SOURCES; i++)
+                ASSERT_EQ(raw[i], ref.raw[i]) << "source " << i << ", " << where;
+            for (int c = 0; c < NUM_OUT_CHANNELS; c++)
+                ASSERT_EQ(Channels[c], ref.channels[c]) << "channel " << c << ", " << where;
+
+            /* the limit stage on demand and an editor's preview of one mixer */
+            const int c = r.in(0, NUM_OUT_CHANNELS - 1);
+            const unsigned flags = static_cast<unsigned>(r.in(0, 255));
+            const s16 limited = MIXER_GetChannel(static_cast<u8>(c), static_cast<LimitMask>(flags));
+            ASSERT_EQ(limited, ref_limit(ref, c, flags)) << "channel " << c << " flags " << flags << ", " << where;
+            Mixer preview = {};
+            random_mixer(r, preview);
+            std::array<s16, NUM_SOURCES + 1> mine = ref.raw;
+            std::array<s16, NUM_SOURCES + 1> theirs = ref.raw;
+            MIXER_ApplyMixer(&preview, mine.data(), nullptr);
+            ref_mixer(preview, theirs.data(), nullptr);
+            ASSERT_EQ(mine, theirs) << "preview, " << where;
+        }
+    }
+}
