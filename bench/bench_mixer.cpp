@@ -1,8 +1,10 @@
 /* The cost of one mixer pass over a full model: 88 mixers over every mux
    and curve type, smoothed 13-point curves, swash 120, limits with scale,
-   subtrim and speed. The 5 ms slot allows 5000 us; the aim is 5 us. */
+   subtrim and speed. The 5 ms slot allows 5000 us; the aim is 5 us. Beside
+   it the floor: 88 bare smoothed curves with scale, offset and clamp. */
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstring>
 
 #include "config/model.h"
@@ -94,5 +96,36 @@ void BM_MixerPassFullModel(benchmark::State &state)
     MIXER_Init();
 }
 BENCHMARK(BM_MixerPassFullModel)->Unit(benchmark::kMicrosecond);
+
+/* What a pass cannot do without: 88 smoothed 13-point curves, tangents
+   worked out beforehand, each value scaled, offset and clamped. The full
+   pass is measured against it. */
+void BM_MixerPassFloor(benchmark::State &state)
+{
+    std::array<CurveCache, NUM_MIXERS> caches;
+    for (int i = 0; i < NUM_MIXERS; i++) {
+        Curve curve = {};
+        curve.type = static_cast<CurveType>(CURVE_13POINT | CURVE_SMOOTH);
+        set_points(curve, i);
+        CURVE_FillCache(&curve, &caches[i]);
+    }
+    std::array<s16, NUM_INPUTS> in;
+    std::array<s16, NUM_CHANNELS> out = {};
+    int step = 0;
+    for (auto _ : state) {
+        for (int j = 0; j < NUM_INPUTS; j++)
+            in[j] = static_cast<s16>(((step + j) % 11) * 2000 - 10000);
+        step++;
+        benchmark::DoNotOptimize(in.data());
+        for (int i = 0; i < NUM_MIXERS; i++) {
+            s32 v = CURVE_EvaluateSmooth(in[i % NUM_INPUTS], &caches[i]);
+            v = v * (60 + i % 50) / 100 + (i % 11 - 5) * 100;
+            out[i % NUM_CHANNELS] = static_cast<s16>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_MixerPassFloor)->Unit(benchmark::kMicrosecond);
 
 } // namespace
