@@ -1,7 +1,8 @@
-/* The font registry and the one text state: the open font file, its range
-   table, the cursor and colour, and the drawing and measuring of text. */
+/* The font registry and the one text state: the current font held in
+   memory, its range table, the cursor and colour, and drawing and measuring. */
 #include "screen/lcd_string.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -12,14 +13,18 @@
 
 namespace {
 
-/* The current font: only its height and range table are kept in memory;
-   glyphs are read from the open file one at a time. */
+/* The current font (idx 0: none). Opening it reads the file's first
+   FONT_FILE_BYTES bytes into `file`. When that is the whole file, the file
+   is closed again and drawing and measuring make no file access at all;
+   otherwise fh stays open for the spans that lie past the held part. */
 struct font_def {
     u8 idx;
     FILE *fh;
     u8 font[FONT_GLYPH_BYTES];
     u8 height;
     u16 range[2 * (MAX_FONT_RANGES + 1)];
+    u32 held;
+    u8 file[FONT_FILE_BYTES];
 };
 static_assert(sizeof(font_def::range) == 42 * sizeof(u16), "21 range pairs with the terminating one");
 
@@ -38,7 +43,7 @@ bool get_char_range(u32 c, u32 *begin, u32 *end);
 u8 *char_offset(u32 c, u8 *width);
 unsigned get_width(u32 c);
 bool valid_font_name(const char *name);
-bool read_bytes(void *buf, unsigned len);
+u32 read_at(u32 pos, void *buf, u32 len);
 u32 get_u24(const u8 *p);
 const char *next_char(const char *str, u32 *c);
 
@@ -65,7 +70,9 @@ u8 FONT_GetFromString(const char *value)
     return 0;
 }
 
-/* A font that cannot be opened leaves the previous one current. */
+/* A font that cannot be opened leaves the previous one current. The file
+   is read when its font becomes current, so a font file changed on disk is
+   seen from the next change of font on. */
 u8 LCD_SetFont(unsigned idx)
 {
     const u8 old = cur_str.font.idx;
@@ -108,7 +115,7 @@ void LCD_PrintString(const char *str)
 
 void LCD_PrintChar(u32 c)
 {
-    if (!cur_str.font.fh)
+    if (!cur_str.font.idx)
         return;
     if (c == '\n') {
         cur_str.x = cur_str.x_start;
@@ -122,7 +129,7 @@ void LCD_PrintChar(u32 c)
 /* Only the set bits are drawn: text is transparent. */
 void LCD_PrintCharXY(unsigned x, unsigned y, u32 c)
 {
-    if (!cur_str.font.fh)
+    if (!cur_str.font.idx)
         return;
     u8 width;
     const u8 *glyph = char_offset(c, &width);
@@ -144,7 +151,7 @@ void LCD_PrintCharXY(unsigned x, unsigned y, u32 c)
 
 void LCD_GetCharDimensions(u32 c, u16 *width, u16 *height)
 {
-    if (!cur_str.font.fh) {
+    if (!cur_str.font.idx) {
         *width = *height = 0;
         return;
     }
@@ -157,7 +164,7 @@ void LCD_GetCharDimensions(u32 c, u16 *width, u16 *height)
 void LCD_GetStringDimensions(const u8 *str, u16 *width, u16 *height)
 {
     *width = *height = 0;
-    if (!cur_str.font.fh)
+    if (!cur_str.font.idx)
         return;
     unsigned w = 0, h = cur_str.font.height, line = 0;
     const char *p = reinterpret_cast<const char *>(str);
@@ -195,15 +202,19 @@ u8 open_font(unsigned idx)
     }
     setbuf(fh, nullptr);
     font_def *f = &cur_str.font;
-    f->fh = fh;
-    if (!read_bytes(&f->height, 1) || f->height == 0) {
+    f->held = static_cast<u32>(fread(f->file, 1, sizeof f->file, fh));
+    if (f->held < sizeof f->file)
+        fclose(fh);
+    else
+        f->fh = fh;
+    if (read_at(0, &f->height, 1) != 1 || f->height == 0) {
         tfp_printf("Failed to read height from font\n");
         close_font();
         return 0;
     }
-    for (int i = 0;; i += 2) {
+    for (u32 i = 0;; i += 2) {
         u8 pair[4];
-        if (i >= 2 * (MAX_FONT_RANGES + 1) || !read_bytes(pair, sizeof pair)) {
+        if (i >= 2 * (MAX_FONT_RANGES + 1) || read_at(1 + 2 * i, pair, sizeof pair) != sizeof pair) {
             tfp_printf("Failed to parse font range table\n");
             close_font();
             return 0;
@@ -223,6 +234,7 @@ void close_font(void)
         fclose(cur_str.font.fh);
     cur_str.font.fh = nullptr;
     cur_str.font.idx = 0;
+    cur_str.font.held = 0;
 }
 
 /* The file span [begin, end) of the glyph of c; a code in no range takes
@@ -243,7 +255,7 @@ bool get_char_range(u32 c, u32 *begin, u32 *end)
             count += last - first + 1;
     }
     u8 entry[6];
-    if (fseek(cur_str.font.fh, 1 + 4 * (pairs + 1) + 3 * index, SEEK_SET) != 0 || !read_bytes(entry, sizeof entry))
+    if (read_at(1 + 4 * (pairs + 1) + 3 * index, entry, sizeof entry) != sizeof entry)
         return false;
     *begin = get_u24(entry);
     *end = get_u24(entry + 3);
@@ -267,8 +279,7 @@ u8 *char_offset(u32 c, u8 *width)
     }
     *width = static_cast<u8>(len / bytes_per_col);
     memset(f->font, 0, sizeof f->font);
-    if (fseek(f->fh, begin, SEEK_SET) == 0)
-        (void)fread(f->font, 1, len, f->fh);
+    (void)read_at(begin, f->font, len);
     return f->font;
 }
 
@@ -291,9 +302,21 @@ bool valid_font_name(const char *name)
     return true;
 }
 
-bool read_bytes(void *buf, unsigned len)
+/* Copies up to len bytes of the font file from offset pos and gives how
+   many there were: fewer where the file ends. A span inside the held part
+   of the file, and every span of a font held whole, makes no file access. */
+u32 read_at(u32 pos, void *buf, u32 len)
 {
-    return fread(buf, 1, len, cur_str.font.fh) == len;
+    const font_def *f = &cur_str.font;
+    if (!f->fh || pos + len <= f->held) {
+        const u32 n = pos < f->held ? std::min(len, f->held - pos) : 0;
+        if (n)
+            memcpy(buf, f->file + pos, n);
+        return n;
+    }
+    if (fseek(f->fh, static_cast<long>(pos), SEEK_SET) != 0)
+        return 0;
+    return static_cast<u32>(fread(buf, 1, len, f->fh));
 }
 
 u32 get_u24(const u8 *p)

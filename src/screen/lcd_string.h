@@ -9,6 +9,9 @@ constexpr int NUM_USERFONTS = 10;
 constexpr int FONT_NAME_LEN = 8;
 constexpr int MAX_FONT_RANGES = 20;
 constexpr int FONT_GLYPH_BYTES = 80;
+/* A font file of up to this many bytes is held whole in memory while it is
+   current; of a larger one only its first this many bytes are. */
+constexpr int FONT_FILE_BYTES = 4096;
 
 /* Slot n - 1 holds the name of font number n; font number 0 is no font. */
 extern char FontNames[NUM_USERFONTS][FONT_NAME_LEN + 1];
