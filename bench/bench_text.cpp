@@ -1,5 +1,5 @@
-/* The cost of one full screen of text in the bundled default font: seven
-   lines of 25 characters, each glyph read from the open font file. */
+/* The cost of text in the bundled fonts: one full screen of seven lines of
+   25 characters in the default font, and labels that change font each time. */
 #include <benchmark/benchmark.h>
 
 #include "bench_lcd.h"
@@ -33,6 +33,33 @@ void BM_FullScreenText(benchmark::State &state)
     LCD_SetFont(0);
 }
 
+/* Eight short labels whose styles alternate between two fonts, so every
+   label opens its font again. */
+void BM_LabelsInAlternatingFonts(benchmark::State &state)
+{
+    if (!bench_lcd_once()) {
+        state.SkipWithError("no filesystem");
+        return;
+    }
+    CONFIG_ReadDisplay();
+    const u8 fonts[2] = {Display.font[STYLE_DEFAULT].font, Display.font[STYLE_MICRO].font};
+    if (fonts[0] == fonts[1]) {
+        state.SkipWithError("the theme gives both styles one font");
+        return;
+    }
+    LCD_SetFontColor(0xffff);
+    for (auto _ : state) {
+        LCD_FillRect(0, 0, 128, 64, 0);
+        for (int i = 0; i < 8; i++) {
+            LCD_SetFont(fonts[i % 2]);
+            LCD_PrintStringXY(0, 8 * i, "Ch1 100%");
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 8);
+    LCD_SetFont(0);
+}
+
 } // namespace
 
 BENCHMARK(BM_FullScreenText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LabelsInAlternatingFonts)->Unit(benchmark::kMicrosecond);
