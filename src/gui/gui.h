@@ -392,6 +392,9 @@ void GUI_TouchRelease(void);
 u8 coords_in_box(const guiBox *box, const struct touch *coords);
 
 /* Labels (gui/label) */
+/* The colour of LABEL_BLINK texts, shared by all of them and inverted at
+   every draw of one (starts at 0xffff, so the first draw is dark). */
+extern u16 blink_fontcolor;
 guiObject_t *GUI_CreateLabelBox(guiLabel *label, u16 x, u16 y, u16 width, u16 height, const LabelDesc *desc,
                                 guiStrCallback strCallback, guiPressCallback pressCallback, const void *data);
 void GUI_SetLabelDesc(guiLabel *label, const LabelDesc *desc);
