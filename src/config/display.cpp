@@ -7,6 +7,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "config/ini.h"
 #include "config/language.h"
 #include "screen/lcd_string.h"
 #include "target.h"
@@ -107,7 +108,7 @@ int theme_handler(void *user, const char *section, const char *name, const char 
         for (int i = 0; i < NUM_LABEL_STYLES; i++)
             if (strcasecmp(section + 5, style_names[i]) == 0)
                 return handle_label(&d->font[i], name, value);
-        tfp_printf("Couldn't parse font: %s\n", section);
+        tfp_printf("Couldn't parse font: %s\n", ini_quote(section).text);
         return 0;
     }
     if (strncasecmp(section, "general", 7) == 0) {
@@ -160,7 +161,8 @@ int theme_handler(void *user, const char *section, const char *name, const char 
     } else if (strcasecmp(section, "trim") == 0) {
         return handle_bargraph(d, 1, name, value);
     }
-    tfp_printf("Could not handle [%s] %s=%s\n", section, name, value);
+    tfp_printf("Could not handle [%s] %s=%s\n", ini_quote(section).text, ini_quote(name).text,
+               ini_quote(value).text);
     return 1;
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "misc.h"
+
 /* A line holds at most 199 characters; the rest of a longer line is read
    as the next line. Section names are cut to 49 characters. */
 constexpr int INI_MAX_LINE = 200;
@@ -20,5 +22,12 @@ int ini_parse_file(FILE *file, ini_handler handler, void *user);
 /* How many section headers the parse in progress has read (0 before the
    first, and outside a parse): tells apart two sections of the same name. */
 int ini_section_count(void);
+
+/* A section name, a name or a value of a line, escaped for a message that
+   quotes it (control bytes from a damaged file must not reach a terminal). */
+inline EscapedText<INI_MAX_LINE> ini_quote(const char *text)
+{
+    return MISC_Escaped<INI_MAX_LINE>(text);
+}
 
 #endif

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "config/tx.h"
+#include "misc.h"
 #include "target.h"
 
 namespace {
@@ -41,6 +42,12 @@ bool read_line(FILE *fh, char *buf);
 char next_argument(const char *&fmt);
 bool same_arguments(const char *english, const char *translation);
 
+/* A line of the file, escaped for a message that quotes it. */
+EscapedText<LANG_MAX_LINE> quote_line(const char *line)
+{
+    return MISC_Escaped<LANG_MAX_LINE>(line);
+}
+
 } // namespace
 
 const char *_tr(const char *str)
@@ -69,7 +76,7 @@ void CONFIG_ReadLang(u8 idx)
         return;
     FILE *fh = fopen(path, "r");
     if (!fh) {
-        tfp_printf("Couldn't open language file: %s\n", path);
+        tfp_printf("Couldn't open language file: %s\n", MISC_Escaped<PATH_SIZE>(path).text);
         return;
     }
     load_entries(fh);
@@ -189,7 +196,7 @@ void load_entries(FILE *fh)
         const char *english = text + 1;
         const int key_len = fix_crlf(text + 1);
         if (count == LANG_MAX_ENTRIES - 1) {
-            tfp_printf("Only %d strings are supported aborting @ %s\n", LANG_MAX_ENTRIES, text);
+            tfp_printf("Only %d strings are supported aborting @ %s\n", LANG_MAX_ENTRIES, quote_line(text).text);
             break;
         }
         const u16 hash = fnv_16_str(english);
@@ -197,15 +204,15 @@ void load_entries(FILE *fh)
             break;
         const int len = fix_crlf(translation);
         if (!same_arguments(english, translation)) {
-            tfp_printf("Translation takes other arguments, skipped: %s\n", english);
+            tfp_printf("Translation takes other arguments, skipped: %s\n", quote_line(english).text);
             continue;
         }
         if (len + 1 > LANG_MAX_TEXT - strings_used) {
-            tfp_printf("Out of space processing %s\n", translation);
+            tfp_printf("Out of space processing %s\n", quote_line(translation).text);
             break;
         }
         if (key_len + 1 > LANG_MAX_TEXT - keys_used) {
-            tfp_printf("Out of space processing %s\n", english);
+            tfp_printf("Out of space processing %s\n", quote_line(english).text);
             break;
         }
         lookupmap[count].hash = hash;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "config/ini.h"
 #include "config/language.h"
 #include "config/model.h"
 #include "config/model_keys.h"
@@ -30,7 +31,7 @@ int quickpage_setting(struct Model *m, const char *section, const char *name, co
 {
     const int slot = atoi(name + strlen(QUICKPAGE_KEY));
     if (slot < 1 || slot > NUM_QUICKPAGES) {
-        tfp_printf("%s: Only %d quickpages are supported\n", section, NUM_QUICKPAGES);
+        tfp_printf("%s: Only %d quickpages are supported\n", ini_quote(section).text, NUM_QUICKPAGES);
         return 1;
     }
     for (int page = 0; page < PAGE_GetNumPages(); page++) {
@@ -39,7 +40,7 @@ int quickpage_setting(struct Model *m, const char *section, const char *name, co
             return 1;
         }
     }
-    tfp_printf("%s: Unknown page '%s' for quickpage%d\n", section, value, slot);
+    tfp_printf("%s: Unknown page '%s' for quickpage%d\n", ini_quote(section).text, ini_quote(value).text, slot);
     return 1;
 }
 
@@ -106,7 +107,7 @@ int CONFIG_ParseLayoutSetting(void *user, const char *section, const char *name,
     int count = MAX_NUMBERS;
     const char *rest = parse_partial_int_list(value, nums, &count, S16);
     if (count < 2) {
-        tfp_printf("Could not parse coordinates from %s=%s\n", name, value);
+        tfp_printf("Could not parse coordinates from %s=%s\n", ini_quote(name).text, ini_quote(value).text);
         return 1;
     }
     u8 src = 0;
@@ -155,7 +156,7 @@ u8 CONFIG_ReadLayout(const char *filename)
     memset(Model.pagecfg2.elem, 0, sizeof Model.pagecfg2.elem);
     memset(Model.pagecfg2.quickpage, 0, sizeof Model.pagecfg2.quickpage);
     if (CONFIG_IniParse(filename, CONFIG_ParseLayoutSetting, &Model) != 0) {
-        tfp_printf("Failed to parse Layout file: %s\n", filename);
+        tfp_printf("Failed to parse Layout file: %s\n", ini_quote(filename).text);
         return 0;
     }
     return 1;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "config/ini.h"
 #include "config/model.h"
 #include "config/model_keys.h"
 #include "target/common/emu/printf.h"
@@ -44,7 +45,7 @@ enum ModelType CONFIG_ParseModelType(const char *value)
 {
     const int type = CONFIG_FindKey(MODEL_TYPE_NAMES, value);
     if (type < 0) {
-        tfp_printf("Unknown model type: %s\n", value);
+        tfp_printf("Unknown model type: %s\n", ini_quote(value).text);
         return MODELTYPE_HELI;
     }
     return static_cast<enum ModelType>(type);

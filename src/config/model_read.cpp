@@ -4,6 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "config/ini.h"
 #include "config/language.h"
 #include "config/model.h"
 #include "config/model_keys.h"
@@ -66,7 +67,7 @@ void copy_text(char *dest, int len, const char *src)
 
 int unknown_section(const char *section)
 {
-    tfp_printf("Unknown Section: '%s'\n", section);
+    tfp_printf("Unknown Section: '%s'\n", ini_quote(section).text);
     return 0;
 }
 
@@ -87,7 +88,7 @@ int top_setting(struct Model *m, const char *name, const char *value)
         return 1;
     case TOPKEY_ICON:
         if (!CONFIG_ParseIconName(m->icon, value))
-            tfp_printf("Invalid icon name: %s\n", value);
+            tfp_printf("Invalid icon name: %s\n", ini_quote(value).text);
         return 1;
     case TOPKEY_PERMANENT_TIMER:
         m->permanent_timer = number32(value);
@@ -122,7 +123,7 @@ int radio_setting(struct Model *m, const char *name, const char *value)
     case RADIOKEY_PROTOCOL: {
         const int protocol = CONFIG_FindKey(ProtocolNames, value);
         if (protocol < 0) {
-            tfp_printf("Unknown protocol: %s\n", value);
+            tfp_printf("Unknown protocol: %s\n", ini_quote(value).text);
             return 1;
         }
         m->protocol = static_cast<enum Protocols>(protocol);
@@ -139,13 +140,13 @@ int radio_setting(struct Model *m, const char *name, const char *value)
     case RADIOKEY_TX_POWER: {
         const int power = CONFIG_FindKey(RADIO_TX_POWER_VAL, value);
         if (power < 0)
-            tfp_printf("Unknown Tx power: %s\n", value);
+            tfp_printf("Unknown Tx power: %s\n", ini_quote(value).text);
         else
             m->tx_power = static_cast<enum TxPower>(power);
         return 1;
     }
     default:
-        tfp_printf("Unknown Radio Key: %s\n", name);
+        tfp_printf("Unknown Radio Key: %s\n", ini_quote(name).text);
         return 0;
     }
 }
@@ -169,7 +170,7 @@ int proto_opts_setting(struct Model *m, const char *name, const char *value)
                 return 1;
             }
         }
-        tfp_printf("Unknown protocol option '%s' for '%s'\n", value, name);
+        tfp_printf("Unknown protocol option '%s' for '%s'\n", ini_quote(value).text, ini_quote(name).text);
         return 1;
     }
     return 0;
@@ -181,7 +182,7 @@ int start_mixer(struct Model *m, const char *section, const char *value)
     while (free < NUM_MIXERS && m->mixers[free].src != 0)
         free++;
     if (free == NUM_MIXERS) {
-        tfp_printf("%s: Only %d mixers are supported\n", section, NUM_MIXERS);
+        tfp_printf("%s: Only %d mixers are supported\n", ini_quote(section).text, NUM_MIXERS);
         return 1;
     }
     const u8 src = get_source(section, value);
@@ -202,7 +203,7 @@ int mixer_setting(struct Model *m, const char *section, const char *name, const 
         return start_mixer(m, section, value);
     }
     if (key < 0 || open_mixer == NO_MIXER) {
-        tfp_printf("%s: Couldn't parse key: %s\n", section, name);
+        tfp_printf("%s: Couldn't parse key: %s\n", ini_quote(section).text, ini_quote(name).text);
         return 0;
     }
     struct Mixer *mixer = &m->mixers[open_mixer];
@@ -213,7 +214,7 @@ int mixer_setting(struct Model *m, const char *section, const char *name, const 
             /* Only a channel can take a mixer's result: the mixer is dropped. */
             reset_mixer(mixer);
             open_mixer = NO_MIXER;
-            tfp_printf("%s: Couldn't parse key: %s\n", section, name);
+            tfp_printf("%s: Couldn't parse key: %s\n", ini_quote(section).text, ini_quote(name).text);
             return 0;
         }
         mixer->dest = static_cast<u8>(dest - FIRST_CHANNEL_SOURCE);
@@ -235,7 +236,7 @@ int mixer_setting(struct Model *m, const char *section, const char *name, const 
     case MIXKEY_MUXTYPE: {
         const int mux = CONFIG_FindKey(MUX_TYPE_NAMES, value);
         if (mux < 0)
-            tfp_printf("%s: Unknown Mux type: %s\n", section, value);
+            tfp_printf("%s: Unknown Mux type: %s\n", ini_quote(section).text, ini_quote(value).text);
         else
             mixer->flags = static_cast<u8>((mixer->flags & ~MIXER_MUX_MASK) | mux);
         return 1;
@@ -243,7 +244,7 @@ int mixer_setting(struct Model *m, const char *section, const char *name, const 
     case MIXKEY_CURVETYPE: {
         const int type = CONFIG_FindKey(CURVE_TYPE_NAMES, value);
         if (type < 0)
-            tfp_printf("%s: Unknown Curve type: %s\n", section, value);
+            tfp_printf("%s: Unknown Curve type: %s\n", ini_quote(section).text, ini_quote(value).text);
         else
             mixer->curve.type = static_cast<enum CurveType>((mixer->curve.type & CURVE_SMOOTH) | static_cast<u32>(type));
         return 1;
@@ -263,7 +264,7 @@ void set_template(u8 *tmpl, const char *section, const char *value)
 {
     const int idx = CONFIG_FindKey(TEMPLATE_NAMES, value);
     if (idx < 0)
-        tfp_printf("%s: Unknown template: %s\n", section, value);
+        tfp_printf("%s: Unknown template: %s\n", ini_quote(section).text, ini_quote(value).text);
     else
         *tmpl = static_cast<u8>(idx);
 }
@@ -272,11 +273,11 @@ int channel_setting(struct Model *m, const char *section, const char *name, cons
 {
     const int n = section_number(section, SECTION_CHANNEL);
     if (n < 1) {
-        tfp_printf("Unknown Channel: %s\n", section);
+        tfp_printf("Unknown Channel: %s\n", ini_quote(section).text);
         return 0;
     }
     if (n > NUM_OUT_CHANNELS) {
-        tfp_printf("%s: Only %d channels are supported\n", section, NUM_OUT_CHANNELS);
+        tfp_printf("%s: Only %d channels are supported\n", ini_quote(section).text, NUM_OUT_CHANNELS);
         return 1;
     }
     struct Limit *limit = &m->limits[n - 1];
@@ -321,7 +322,7 @@ int channel_setting(struct Model *m, const char *section, const char *name, cons
         set_template(&m->templates[n - 1], section, value);
         return 1;
     default:
-        tfp_printf("%s: Unknown key: %s\n", section, name);
+        tfp_printf("%s: Unknown key: %s\n", ini_quote(section).text, ini_quote(name).text);
         return 0;
     }
 }
@@ -330,11 +331,11 @@ int virtchan_setting(struct Model *m, const char *section, const char *name, con
 {
     const int n = section_number(section, SECTION_VIRTCHAN);
     if (n < 1) {
-        tfp_printf("Unknown Virtual Channel: %s\n", section);
+        tfp_printf("Unknown Virtual Channel: %s\n", ini_quote(section).text);
         return 0;
     }
     if (n > NUM_VIRT_CHANNELS) {
-        tfp_printf("%s: Only %d virtual channels are supported\n", section, NUM_VIRT_CHANNELS);
+        tfp_printf("%s: Only %d virtual channels are supported\n", ini_quote(section).text, NUM_VIRT_CHANNELS);
         return 1;
     }
     switch (CONFIG_FindKey(VIRTCHAN_KEYS, name)) {
@@ -345,7 +346,7 @@ int virtchan_setting(struct Model *m, const char *section, const char *name, con
         set_template(&m->templates[NUM_OUT_CHANNELS + n - 1], section, value);
         return 1;
     default:
-        tfp_printf("%s: Unknown key: %s\n", section, name);
+        tfp_printf("%s: Unknown key: %s\n", ini_quote(section).text, ini_quote(name).text);
         return 0;
     }
 }
@@ -354,11 +355,11 @@ int trim_setting(struct Model *m, const char *section, const char *name, const c
 {
     const int n = section_number(section, SECTION_TRIM);
     if (n < 1) {
-        tfp_printf("Unknown Trim: %s\n", section);
+        tfp_printf("Unknown Trim: %s\n", ini_quote(section).text);
         return 0;
     }
     if (n > NUM_TRIMS) {
-        tfp_printf("%s: Only %d trims are supported\n", section, NUM_TRIMS);
+        tfp_printf("%s: Only %d trims are supported\n", ini_quote(section).text, NUM_TRIMS);
         return 1;
     }
     struct Trim *trim = &m->trims[n - 1];
@@ -389,7 +390,7 @@ int trim_setting(struct Model *m, const char *section, const char *name, const c
         parse_int_list(value, trim->value, ARRAY_SIZE(trim->value), S8);
         return 1;
     default:
-        tfp_printf("%s: Unknown trim setting: %s\n", section, name);
+        tfp_printf("%s: Unknown trim setting: %s\n", ini_quote(section).text, ini_quote(name).text);
         return 0;
     }
 }
@@ -404,7 +405,7 @@ int swash_setting(struct Model *m, const char *section, const char *name, const 
                 return 1;
             }
         }
-        tfp_printf("%s: Unknown swash_type: %s\n", section, value);
+        tfp_printf("%s: Unknown swash_type: %s\n", ini_quote(section).text, ini_quote(value).text);
         return 1;
     }
     if (key >= SWASHKEY_ELE_INV && key <= SWASHKEY_COL_INV) {
@@ -425,11 +426,11 @@ int timer_setting(struct Model *m, const char *section, const char *name, const 
 {
     const int n = section_number(section, SECTION_TIMER);
     if (n < 1) {
-        tfp_printf("Unknown Timer: %s\n", section);
+        tfp_printf("Unknown Timer: %s\n", ini_quote(section).text);
         return 0;
     }
     if (n > NUM_TIMERS) {
-        tfp_printf("%s: Only %d timers are supported\n", section, NUM_TIMERS);
+        tfp_printf("%s: Only %d timers are supported\n", ini_quote(section).text, NUM_TIMERS);
         return 1;
     }
     struct Timer *timer = &m->timer[n - 1];
@@ -437,7 +438,7 @@ int timer_setting(struct Model *m, const char *section, const char *name, const 
     case TIMERKEY_TYPE: {
         const int type = CONFIG_FindKey(timer_type_names, value);
         if (type < 0)
-            tfp_printf("%s: Unknown timer type: %s\n", section, value);
+            tfp_printf("%s: Unknown timer type: %s\n", ini_quote(section).text, ini_quote(value).text);
         else
             timer->type = static_cast<enum TimerType>(type);
         return 1;
@@ -465,7 +466,7 @@ int telemalarm_setting(struct Model *m, const char *section, const char *name, c
 {
     const int n = section_number(section, SECTION_TELEMALARM);
     if (n < 1) {
-        tfp_printf("Unknown Telem-alarm: %s\n", section);
+        tfp_printf("Unknown Telem-alarm: %s\n", ini_quote(section).text);
         return 0;
     }
     if (n > TELEM_NUM_ALARMS)
@@ -480,7 +481,7 @@ int telemalarm_setting(struct Model *m, const char *section, const char *name, c
                 return 1;
             }
         }
-        tfp_printf("%s: Unknown telemetry src: %s\n", section, value);
+        tfp_printf("%s: Unknown telemetry src: %s\n", ini_quote(section).text, ini_quote(value).text);
         return 0;
     }
     case ALARMKEY_ABOVE:

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <strings.h>
 
+#include "config/ini.h"
 #include "config/model.h"
 #include "inputs.h"
 #include "target/common/emu/printf.h"
@@ -65,7 +66,7 @@ u8 get_source(const char *section, const char *value)
     for (u8 idx = 0; const char *alt = INPUT_MapSourceName(idx, &alias); idx++)
         if (mapstrcasecmp(alt, name) == 0)
             return static_cast<u8>(alias | inverted);
-    tfp_printf("%s: Could not parse Source %s\n", section, value);
+    tfp_printf("%s: Could not parse Source %s\n", ini_quote(section).text, ini_quote(value).text);
     return 0;
 }
 
@@ -74,7 +75,7 @@ u8 get_button(const char *section, const char *value)
     for (int button = 0; button < BUT_LAST; button++)
         if (strcasecmp(INPUT_ButtonName(static_cast<u8>(button)), value) == 0)
             return static_cast<u8>(button);
-    tfp_printf("%s: Could not parse Button %s\n", section, value);
+    tfp_printf("%s: Could not parse Button %s\n", ini_quote(section).text, ini_quote(value).text);
     return BUT_NONE;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "config/ini.h"
 #include "config/language.h"
 #include "config/save.h"
 #include "misc.h"
@@ -164,11 +165,11 @@ int tx_handler(void *, const char *section, const char *name, const char *value)
     } else if (strncasecmp(section, "calibrate", 9) == 0 && section[9] != '\0') {
         const int n = atoi(section + 9);
         if (n < 1) {
-            tfp_printf("%s: Unknown Calibration\n", section);
+            tfp_printf("%s: Unknown Calibration\n", ini_quote(section).text);
             return 0;
         }
         if (n > NUM_CALIBRATIONS) {
-            tfp_printf("%s: Only %d calibrations are supported\n", section, NUM_CALIBRATIONS);
+            tfp_printf("%s: Only %d calibrations are supported\n", ini_quote(section).text, NUM_CALIBRATIONS);
             return 1;
         }
         field = find_field(calibrate_fields, name);
@@ -205,7 +206,7 @@ int tx_handler(void *, const char *section, const char *name, const char *value)
             Transmitter.mode = MODE_2;
         return 1;
     }
-    tfp_printf("Unknown values section: %s key: %s\n", section, name);
+    tfp_printf("Unknown values section: %s key: %s\n", ini_quote(section).text, ini_quote(name).text);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "misc.h"
 #include "screen/lcd_gfx.h"
 #include "target.h"
 
@@ -11,6 +12,9 @@ namespace {
 constexpr unsigned HEADER_SIZE = 70;
 constexpr unsigned ROW_PIXELS = 480;
 constexpr u32 MAX_DIMENSION = 65535;
+/* Messages quote at most this much of an image's path (which may come
+   from a model file or a directory listing). */
+constexpr int QUOTED_PATH_LEN = 255;
 
 enum PixelFormat {
     BMP_PLAIN,       /* no compression: 1-5-5-5 without alpha */
@@ -37,7 +41,8 @@ void LCD_DrawWindowedImageFromFile(u16 x, u16 y, const char *file, s16 w, s16 h,
         return;
     FILE *fh = open_image(file);
     if (!fh) {
-        tfp_printf("DEBUG: LCD_DrawWindowedImageFromFile: Image not found: %s\n", file);
+        tfp_printf("DEBUG: LCD_DrawWindowedImageFromFile: Image not found: %s\n",
+                   MISC_Escaped<QUOTED_PATH_LEN>(file).text);
         if (w > 0 && h > 0)
             LCD_FillRect(x, y, w, h, 0);
         return;
@@ -71,7 +76,8 @@ void LCD_DrawWindowedImageFromFile(u16 x, u16 y, const char *file, s16 w, s16 h,
         win_h = H;
     }
     if (x_off + win_w > W || y_off + win_h > H) {
-        tfp_printf("DEBUG: LCD_DrawWindowedImageFromFile (%s): Dimensions asked for are out of bounds\n", file);
+        tfp_printf("DEBUG: LCD_DrawWindowedImageFromFile (%s): Dimensions asked for are out of bounds\n",
+                   MISC_Escaped<QUOTED_PATH_LEN>(file).text);
         tfp_printf("size: (%d x %d) bounds(%d x %d)\n", static_cast<int>(W & 0xffff), static_cast<int>(H & 0xffff),
                    static_cast<int>(x_off + win_w), static_cast<int>(y_off + win_h));
         fclose(fh);
