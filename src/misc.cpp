@@ -29,44 +29,41 @@ static_assert(crc_table[1] == 0x77073096u, "CRC-32 table");
 constexpr int ESCAPE_LEN = 4;
 static_assert(ESCAPED_SIZE(1) == ESCAPE_LEN + 1, "room for one escaped byte");
 
+/* Lead bytes of the well-formed UTF-8 sequences of printable characters:
+   the sequence length and the range its second byte must lie in. */
+struct Utf8Lead {
+    u8 first, last;
+    int len;
+    u8 low, high;
+};
+
+constexpr std::array<Utf8Lead, 9> utf8_leads = {{
+    {0xC2, 0xC2, 2, 0xA0, 0xBF}, /* C2 80 to C2 9F are the C1 controls */
+    {0xC3, 0xDF, 2, 0x80, 0xBF},
+    {0xE0, 0xE0, 3, 0xA0, 0xBF}, /* no overlong forms */
+    {0xE1, 0xEC, 3, 0x80, 0xBF},
+    {0xED, 0xED, 3, 0x80, 0x9F}, /* no surrogates */
+    {0xEE, 0xEF, 3, 0x80, 0xBF},
+    {0xF0, 0xF0, 4, 0x90, 0xBF},
+    {0xF1, 0xF3, 4, 0x80, 0xBF},
+    {0xF4, 0xF4, 4, 0x80, 0x8F}, /* nothing above U+10FFFF */
+}};
+
 /* The length (2 to 4) of the well-formed UTF-8 sequence of a printable
-   character at p, or 0: overlong forms, surrogates, values above U+10FFFF,
-   cut sequences and the C1 controls give 0. */
+   character at p, or 0 (also for a sequence cut by the terminator). */
 int printable_sequence(const u8 *p)
 {
-    const u8 lead = p[0];
-    u8 low = 0x80, high = 0xBF; /* the range of the second byte */
-    int len;
-    if (lead == 0xC2) {
-        len = 2;
-        low = 0xA0; /* C2 80 to C2 9F are the C1 controls */
-    } else if (lead >= 0xC3 && lead <= 0xDF) {
-        len = 2;
-    } else if (lead == 0xE0) {
-        len = 3;
-        low = 0xA0;
-    } else if (lead == 0xED) {
-        len = 3;
-        high = 0x9F;
-    } else if (lead >= 0xE1 && lead <= 0xEF) {
-        len = 3;
-    } else if (lead == 0xF0) {
-        len = 4;
-        low = 0x90;
-    } else if (lead == 0xF4) {
-        len = 4;
-        high = 0x8F;
-    } else if (lead >= 0xF1 && lead <= 0xF3) {
-        len = 4;
-    } else {
-        return 0;
-    }
-    if (p[1] < low || p[1] > high)
-        return 0;
-    for (int k = 2; k < len; k++)
-        if ((p[k] & 0xC0) != 0x80)
+    for (const Utf8Lead &lead : utf8_leads) {
+        if (p[0] < lead.first || p[0] > lead.last)
+            continue;
+        if (p[1] < lead.low || p[1] > lead.high)
             return 0;
-    return len;
+        for (int k = 2; k < lead.len; k++)
+            if ((p[k] & 0xC0) != 0x80)
+                return 0;
+        return lead.len;
+    }
+    return 0;
 }
 
 } // namespace

@@ -140,3 +140,35 @@ TEST(EscapeText, LongTextsAreCutAtAWholeCharacterOrEscape)
     const std::string more(201, '\x1b');
     EXPECT_EQ(strlen(MISC_Escaped<200>(more.c_str()).text), 800u);
 }
+
+/* Every code point, encoded the plain way: printable characters pass, the
+   controls and the surrogates (which are no characters) are escaped. */
+TEST(EscapeText, EveryCodePoint)
+{
+    int mismatches = 0;
+    for (u32 cp = 1; cp <= 0x10FFFF; cp++) {
+        char text[5] = {};
+        if (cp < 0x80) {
+            text[0] = static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            text[0] = static_cast<char>(0xC0 | (cp >> 6));
+            text[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            text[0] = static_cast<char>(0xE0 | (cp >> 12));
+            text[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            text[2] = static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            text[0] = static_cast<char>(0xF0 | (cp >> 18));
+            text[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            text[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            text[3] = static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        const bool printable = (cp >= 0x20 && cp < 0x7F) || (cp >= 0xA0 && (cp < 0xD800 || cp > 0xDFFF));
+        const std::string shown = MISC_Escaped<4>(text).text;
+        const bool passed = shown == text;
+        const bool escaped = shown.size() == 4 * strlen(text) && shown[0] == '\\';
+        if (printable ? !passed : !escaped)
+            mismatches++;
+    }
+    EXPECT_EQ(mismatches, 0);
+}
