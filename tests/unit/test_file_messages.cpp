@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
 
 #include "config/display.h"
+#include "config/ini.h"
 #include "config/language.h"
 #include "config/model.h"
 #include "config/tx.h"
@@ -199,6 +201,33 @@ TEST_F(FileMessages, ImagePaths)
     EXPECT_EQ(HEADLESS_TakeOutput(),
               "DEBUG: LCD_DrawWindowedImageFromFile (i\\x07.bmp): Dimensions asked for are out of bounds\n"
               "size: (4 x 3) bounds(5 x 3)\n");
+}
+
+/* Every text of the bundled files passes unchanged, so whatever a message
+   quotes of them is printed byte for byte as it is in the file. */
+TEST_F(FileMessages, BundledFilesAreQuotedAsTheyAre)
+{
+    int files = 0;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(VELMORA_SOURCE_DIR "/filesystem/zere10")) {
+        if (entry.path().extension() != ".ini")
+            continue;
+        files++;
+        const std::string text = read_file(entry.path());
+        size_t start = 0;
+        while (start < text.size()) {
+            const size_t end = text.find('\n', start);
+            const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            EXPECT_STREQ(ini_quote(line.c_str()).text, line.c_str()) << entry.path();
+            start = end == std::string::npos ? text.size() : end + 1;
+        }
+    }
+    EXPECT_GT(files, 10);
+    /* the settings file prints only its module wiring, as it always did */
+    EXPECT_EQ(read_with(TX, read_file(VELMORA_SOURCE_DIR "/filesystem/zere10/tx.ini")),
+              "Set CYRF6936 Enable: B12 port: bbbbbbbb pin: 1000\n"
+              "Set A7105 Enable: A13 port: aaaaaaaa pin: 2000\n"
+              "Set CC2500 Enable: A14 port: aaaaaaaa pin: 4000\n"
+              "Set NRF24L01 Enable: A15 port: aaaaaaaa pin: 8000\n");
 }
 
 /* Files of random bytes, salted with the characters of the INI syntax so
