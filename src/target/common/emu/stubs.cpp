@@ -26,8 +26,10 @@ void lock_root(void);
 u32 ScanButtons(void)
 {
     const u32 held = Gui.buttons;
-    Gui.buttons &= ~Gui.pending_releases;
-    Gui.pending_releases = 0;
+    if (Gui.pending_releases) {
+        Gui.buttons &= ~Gui.pending_releases;
+        Gui.pending_releases = 0;
+    }
     Gui.unseen_presses = 0;
     return held;
 }
