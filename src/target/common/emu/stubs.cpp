@@ -1,14 +1,15 @@
 /* The desktop stand-ins for the handset's drivers: power, files and
    directory listing, backlight and contrast, and the idle drivers. */
-#include <cstdlib>
-#include <cstring>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include "misc.h"
 #include "target.h"
 #include "target/common/emu/emu.h"
 
@@ -150,8 +151,9 @@ void lock_root(void)
     char where[PATH_MAX];
     if (!getcwd(where, sizeof where))
         tfp_snprintf(where, sizeof where, "filesystem/zere10");
+    char shown[ESCAPED_SIZE(PATH_MAX)];
     tfp_printf("Filesystem root %s is in use by another copy of the program\n",
-               where);
+               MISC_EscapeText(shown, sizeof shown, where));
     PWR_Exit(EXIT_ROOT_IN_USE);
 }
 
