@@ -98,11 +98,18 @@ void LCD_Init(void)
     Gui.init = 1;
 }
 
-/* Each event pass of the window takes in the next scripted key event,
-   once the text that event waits for has been printed. */
+/* Each event pass of the window pushes the due LCD rows (a redraw of the
+   picture flushed to the screen, as the window counts them) and takes in
+   the next scripted key event, once the text that event waits for has been
+   printed. */
 void WINDOW_Check(void)
 {
     window_checks++;
+    LcdRows rows;
+    if (LCD_TakeDueRows(CLOCK_getms(), &rows)) {
+        lcd_redraws++;
+        window_flushes++;
+    }
     if (scripted_keys.empty())
         return;
     const ScriptedKey event = scripted_keys.front();
@@ -118,8 +125,6 @@ void WINDOW_Check(void)
     else
         EMU_KeyUp(event.text.c_str(), event.key, event.shift);
 }
-void WINDOW_Flush(void) { window_flushes++; }
-void WINDOW_RedrawLcd(void) { lcd_redraws++; }
 
 void TICK_Start(void) { tick_running = true; }
 void TICK_Stop(void) { tick_running = false; }

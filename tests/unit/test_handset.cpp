@@ -243,14 +243,16 @@ TEST(Pixels, RowsWrapInBothDirectionsAndClipButAdvance)
         blank += std::string(128, '.') + "\n";
     EXPECT_EQ(HEADLESS_LcdPicture(), blank);
 
+    /* Drawing right after an event pass of the window takes none of its
+       own; the next pass pushes the picture (see test_lcd_frames). */
+    WINDOW_Check();
     HEADLESS_Reset();
     LCD_DrawStart(126, 0, 129, 1, DRAW_NWSE);
     for (int i = 0; i < 8; i++)
         LCD_DrawPixel(i % 2 == 0);
     LCD_DrawStop();
-    EXPECT_EQ(HEADLESS_WindowChecks(), 2);
-    EXPECT_EQ(HEADLESS_WindowFlushes(), 1);
-    EXPECT_EQ(HEADLESS_LcdRedraws(), 1);
+    EXPECT_EQ(HEADLESS_WindowChecks(), 0);
+    EXPECT_EQ(HEADLESS_LcdRedraws(), 0);
     std::string picture = HEADLESS_LcdPicture();
     EXPECT_EQ(picture.substr(126, 2), "#.");
     EXPECT_EQ(picture.substr(129 + 126, 2), "#.");

@@ -69,10 +69,29 @@ void EMU_Pointer(int down, int x, int y);
 void EMU_FormatReadout(char *buf, unsigned size, s16 value);
 void set_stick_positions(void);
 
-/* Provided by the platform that shows the handset. */
-void WINDOW_Check(void);        /* let the window take pending events */
-void WINDOW_Flush(void);        /* push pending drawing to the screen */
-void WINDOW_RedrawLcd(void);    /* mark the LCD picture for redrawing */
+/* How the picture reaches the window. The drawing calls only widen the band
+   of LCD rows they changed; an event pass of the window pushes that band
+   when LCD_PUSH_MS have passed since the previous push. The main loop runs
+   an event pass every 5 ms; drawing calls run one themselves only when
+   LCD_DRAW_EVENTS_MS have passed since the last, so that code looping
+   outside the main loop still shows its picture and takes its keys. */
+constexpr u32 LCD_PUSH_MS = 30;
+constexpr u32 LCD_DRAW_EVENTS_MS = 40;
+
+/* LCD rows top to bottom, both included (0 to LCD_HEIGHT - 1). */
+struct LcdRows {
+    int top, bottom;
+};
+
+/* Called by every event pass at time now (the pass the drawing calls time
+   theirs from): 1 with the changed rows when a push is due (they count as
+   pushed from then on), 0 when nothing is due. A clear waits for the next
+   drawing call before it is pushed. */
+int LCD_TakeDueRows(u32 now, LcdRows *rows);
+
+/* Provided by the platform that shows the handset: an event pass of the
+   window, which pushes the due LCD rows, then takes pending events. */
+void WINDOW_Check(void);
 
 /* Provided by the platform's tick source. */
 void TICK_Start(void);

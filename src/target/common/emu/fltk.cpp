@@ -1,5 +1,6 @@
 /* The handset's window: the magnified LCD picture, the input and channel
    read-outs, keyboard and pointer events, and the close question. */
+#include <cstdint>
 #include <cstring>
 
 #include <FL/Fl.H>
@@ -26,10 +27,16 @@ public:
     int handle(int event) override;
 };
 
+/* The LCD picture. A push damages only the changed rows, and a draw for
+   that damage alone sends only those rows to the X server. */
 class image_box : public Fl_Box {
 public:
     image_box(int x, int y, int w, int h) : Fl_Box(x, y, w, h) {}
-    void draw() override { fl_draw_image(Gui.image.data(), x(), y(), w(), h(), 3, 0); }
+    void damage_rows(const LcdRows &rows);
+    void draw() override;
+
+private:
+    LcdRows pending = {LCD_HEIGHT, -1};
 };
 
 mywin *main_window;
@@ -62,22 +69,57 @@ int mywin::handle(int event)
     }
 }
 
-void set_readout(Fl_Output *out, s16 value)
+void image_box::damage_rows(const LcdRows &rows)
 {
+    if (rows.top < pending.top)
+        pending.top = rows.top;
+    if (rows.bottom > pending.bottom)
+        pending.bottom = rows.bottom;
+    damage(FL_DAMAGE_USER1, x(), y() + rows.top * LCD_ZOOM, w(), (rows.bottom - rows.top + 1) * LCD_ZOOM);
+}
+
+/* Any other damage (exposure, a redraw of the window) draws it all. */
+void image_box::draw()
+{
+    if (!(damage() & ~FL_DAMAGE_USER1) && pending.top <= pending.bottom) {
+        const int top = pending.top * LCD_ZOOM;
+        const int height = (pending.bottom - pending.top + 1) * LCD_ZOOM;
+        fl_draw_image(Gui.image.data() + top * IMAGE_WIDTH * 3, x(), y() + top, w(), height, 3, 0);
+    } else {
+        fl_draw_image(Gui.image.data(), x(), y(), w(), h(), 3, 0);
+    }
+    pending = {LCD_HEIGHT, -1};
+}
+
+/* The read-outs follow their values at most every READOUT_MS, and only a
+   value that changed is formatted and shown again. */
+constexpr u32 READOUT_MS = 100;
+constexpr int NUM_READOUTS = NUM_TX_INPUTS + NUM_OUT_CHANNELS;
+s32 shown_values[NUM_READOUTS];
+u32 readouts_at;
+
+void set_readout(int index, Fl_Output *out, s16 value)
+{
+    if (shown_values[index] == value)
+        return;
+    shown_values[index] = value;
     char text[16];
     EMU_FormatReadout(text, sizeof text, value);
-    if (strcmp(text, out->value()) != 0)
-        out->value(text);
+    out->value(text);
 }
 
 void update_channels(void *)
 {
     if (!Gui.raw[0])
         return;
+    const u32 now = CLOCK_getms();
+    if (now - readouts_at < READOUT_MS)
+        return;
+    readouts_at = now;
     for (int i = 0; i < NUM_TX_INPUTS; i++)
-        set_readout(Gui.raw[i], CHAN_ReadInput(i + 1));
+        set_readout(i, Gui.raw[i], CHAN_ReadInput(i + 1));
     for (int i = 0; i < NUM_OUT_CHANNELS; i++)
-        set_readout(Gui.final[i], Channels[i]);
+        set_readout(NUM_TX_INPUTS + i, Gui.final[i], Channels[i]);
 }
 
 void close_window(Fl_Widget *, void *)
@@ -128,22 +170,21 @@ void LCD_Init(void)
     main_window->end();
     main_window->show();
     main_window->callback(close_window);
+    /* no value is shown yet, and the first pass shows them all */
+    for (s32 &value : shown_values)
+        value = INT32_MIN;
+    readouts_at = CLOCK_getms() - READOUT_MS;
     Fl::add_check(update_channels);
     Fl::wait();
     Gui.init = 1;
 }
 
+/* The event pass damages the due rows first: FLTK runs the check callbacks
+   and draws what is damaged before it reads the pending events. */
 void WINDOW_Check(void)
 {
+    LcdRows rows;
+    if (LCD_TakeDueRows(CLOCK_getms(), &rows))
+        image->damage_rows(rows);
     Fl::check();
-}
-
-void WINDOW_Flush(void)
-{
-    Fl::flush();
-}
-
-void WINDOW_RedrawLcd(void)
-{
-    image->redraw();
 }
