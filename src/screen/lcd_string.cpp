@@ -8,6 +8,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "config/ini.h"
 #include "misc.h"
 #include "target.h"
 
@@ -66,7 +67,7 @@ u8 FONT_GetFromString(const char *value)
                 return static_cast<u8>(i + 1);
         }
     }
-    tfp_printf("Unknown font: %s\n", value);
+    tfp_printf("Unknown font: %s\n", ini_quote(value).text);
     return 0;
 }
 

@@ -122,6 +122,9 @@ TEST_F(LcdString, NamesThatWouldLeaveTheMediaFolderAreUnknown)
         EXPECT_EQ(HEADLESS_TakeOutput(), std::string("Unknown font: ") + name + "\n");
     }
     EXPECT_EQ(FontNames[1][0], '\0');
+    /* a name with terminal controls is quoted escaped */
+    EXPECT_EQ(FONT_GetFromString("\x1b[2Jx"), 0);
+    EXPECT_EQ(HEADLESS_TakeOutput(), "Unknown font: \\x1b[2Jx\n");
 }
 
 TEST_F(LcdString, DrawsGlyphsWithAOnePixelGap)
