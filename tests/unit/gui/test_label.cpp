@@ -64,6 +64,7 @@ TEST_F(LabelTest, FramedStylesDrawBoxesBracketsAndSquareBoxes)
         {2, 18, 40, 13, "Sq", style(LABEL_SQUAREBOX, 0, ON), 0},  /* filled: dark text */
         {46, 18, 40, 13, "Sq", style(LABEL_SQUAREBOX), 0},        /* no fill: outline */
         {2, 34, 22, 9, "LongerText", style(LABEL_BOX), 0},        /* text wider than the box: at x */
+        {106, 40, 8, 16, "", style(LABEL_BRACKET), 0},           /* exactly twice as high: side brackets */
     });
     EXPECT_TRUE(LcdMatchesGolden("unit/gui/golden/label_framed.txt"));
 }
