@@ -31,7 +31,8 @@ constexpr u8 UNIT_BITS = TELEMUNIT_FEET | TELEMUNIT_FAREN;
 constexpr u32 ALARM_PERIOD_MS = 100;
 
 /* Buffer sizes the texts are written into, and bytes after them that must stay. */
-constexpr int TEXT_LENS[] = {1, 7, 40};
+constexpr int LONGEST_TEXT = 40;
+constexpr int TEXT_LENS[] = {1, 7, LONGEST_TEXT};
 constexpr int GUARD = 8;
 constexpr char UNTOUCHED = 0x5A;
 
@@ -44,7 +45,7 @@ using TextFn = const char *(*)(char *str, int len, u8 telem);
 
 void check_text(TextFn fn, u8 item, const char *what)
 {
-    char buf[40 + GUARD];
+    char buf[LONGEST_TEXT + GUARD];
     for (int len : TEXT_LENS) {
         memset(buf, UNTOUCHED, sizeof buf);
         if (fn(buf, len, item) != buf || strnlen(buf, len) == static_cast<size_t>(len)) {
