@@ -17,15 +17,10 @@ int scale_pos(int span, int v, int min, int max)
     return max > min ? span * (v - min) / (max - min) : 0;
 }
 
-void fill_box(int x, int y, int w, int h, u16 color)
-{
-    GUI_FillRectClipped(x, y, w, h, color);
-}
-
 /* The part of a bar not covered by its fill. */
 void fill_rest(int x, int y, int w, int h, const disp_bargraph *colors)
 {
-    fill_box(x, y, w, h, (Display.flags & BAR_TRANSPARENT) ? 0 : colors->bg_color);
+    GUI_FillRectClipped(x, y, w, h, (Display.flags & BAR_TRANSPARENT) ? 0 : colors->bg_color);
 }
 
 /* A 2-pixel tick just outside each long side of a trim bar, at position
@@ -33,11 +28,11 @@ void fill_rest(int x, int y, int w, int h, const disp_bargraph *colors)
 void draw_ticks(const guiBox *box, bool upright, int at)
 {
     if (upright) {
-        fill_box(box->x - 1, at, 2, 1, BAR_COLOR);
-        fill_box(box->x + box->width - 1, at, 2, 1, BAR_COLOR);
+        GUI_FillRectClipped(box->x - 1, at, 2, 1, BAR_COLOR);
+        GUI_FillRectClipped(box->x + box->width - 1, at, 2, 1, BAR_COLOR);
     } else {
-        fill_box(at, box->y - 1, 1, 2, BAR_COLOR);
-        fill_box(at, box->y + box->height - 1, 1, 2, BAR_COLOR);
+        GUI_FillRectClipped(at, box->y - 1, 1, 2, BAR_COLOR);
+        GUI_FillRectClipped(at, box->y + box->height - 1, 1, 2, BAR_COLOR);
     }
 }
 
@@ -63,11 +58,11 @@ void draw_bar(const guiBarGraph *graph, int v)
         return;
     if (graph->direction == BAR_HORIZONTAL) {
         const int f = scale_pos(w, v, graph->min, graph->max);
-        fill_box(x, y, f, h, BAR_COLOR);
+        GUI_FillRectClipped(x, y, f, h, BAR_COLOR);
         fill_rest(x + f, y, w - f, h, &Display.bargraph);
     } else {
         const int f = scale_pos(h, v, graph->min, graph->max);
-        fill_box(x, y + h - f, w, f, BAR_COLOR);
+        GUI_FillRectClipped(x, y + h - f, w, f, BAR_COLOR);
         fill_rest(x, y, w, h - f, &Display.bargraph);
     }
 }
@@ -80,7 +75,7 @@ void draw_trim(const guiBarGraph *graph, int v)
     /* the marker moves over the whole length, outline included */
     const int span = (upright ? box->height : box->width) - 1;
 
-    fill_box(box->x + 1, box->y + 1, box->width - 2, box->height - 2, 0);
+    GUI_FillRectClipped(box->x + 1, box->y + 1, box->width - 2, box->height - 2, 0);
     draw_ticks(box, upright, upright ? box->y + (box->height - 1) / 2 : box->x + (box->width - 1) / 2);
     if (max > 100 && max <= 200 && std::abs(min) == max) {
         /* the +-100 positions, kept to 8 bits as the scale is short */
@@ -92,9 +87,9 @@ void draw_trim(const guiBarGraph *graph, int v)
     const int at = trim_coord(box, graph->direction, scale_pos(span, v, min, max));
     const bool centre = v == (max + min) / 2;
     if (upright)
-        fill_box(box->x, centre ? at - 1 : at, box->width, centre ? 3 : 1, BAR_COLOR);
+        GUI_FillRectClipped(box->x, centre ? at - 1 : at, box->width, centre ? 3 : 1, BAR_COLOR);
     else
-        fill_box(centre ? at - 1 : at, box->y, centre ? 3 : 1, box->height, BAR_COLOR);
+        GUI_FillRectClipped(centre ? at - 1 : at, box->y, centre ? 3 : 1, box->height, BAR_COLOR);
 }
 
 } // namespace

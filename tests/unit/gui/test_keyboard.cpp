@@ -49,6 +49,16 @@ protected:
         GUI_RefreshScreen();
     }
 
+    /* A letter keyboard over a page with one selectable item and the
+       navigation keys on. */
+    void open_over_a_page()
+    {
+        GUI_HandleButtons(1);
+        GUI_CreateLabelBox(&item, 0, 0, 40, 10, &Display.font[STYLE_DEFAULT], nullptr,
+                           [](guiObject_t *, s8, const void *) {}, "Item");
+        open(KEYBOARD_ALPHA, "", 10);
+    }
+
     /* Tunes are told apart by the length of their only note. */
     static int last_tune()
     {
@@ -90,6 +100,7 @@ protected:
     }
 
     guiKeyboard kb = {};
+    guiLabel item = {};
     char text[40];
     int result = -1;
 };
@@ -280,11 +291,7 @@ TEST_F(KeyboardTest, WithoutACallbackTheKeyboardCannotBeLeft)
 
 TEST_F(KeyboardTest, TakesEveryNavigationKeyBeforeThePage)
 {
-    guiLabel item;
-    GUI_HandleButtons(1);
-    GUI_CreateLabelBox(&item, 0, 0, 40, 10, &Display.font[STYLE_DEFAULT], nullptr,
-                       [](guiObject_t *, s8, const void *) {}, "Item");
-    open(KEYBOARD_ALPHA, "", 10);
+    open_over_a_page();
     for (int button : {BUT_DOWN, BUT_UP, BUT_LEFT, BUT_RIGHT, BUT_ENTER, BUT_EXIT}) {
         tap(button);
         EXPECT_EQ(objSELECTED, nullptr) << "button " << button;
@@ -295,11 +302,7 @@ TEST_F(KeyboardTest, TakesEveryNavigationKeyBeforeThePage)
 
 TEST_F(KeyboardTest, RemovingTheKeyboardWithdrawsItsKeys)
 {
-    guiLabel item;
-    GUI_HandleButtons(1);
-    GUI_CreateLabelBox(&item, 0, 0, 40, 10, &Display.font[STYLE_DEFAULT], nullptr,
-                       [](guiObject_t *, s8, const void *) {}, "Item");
-    open(KEYBOARD_ALPHA, "", 10);
+    open_over_a_page();
     GUI_RemoveObj(&kb.header);
     tap(BUT_DOWN);
     EXPECT_EQ(objSELECTED, &item.header);
