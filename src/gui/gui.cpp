@@ -55,11 +55,6 @@ bool shown(const guiObject_t *obj)
     return !(obj->flags & OBJ_HIDDEN);
 }
 
-bool selectable_and_shown(const guiObject_t *obj)
-{
-    return (obj->flags & (OBJ_SELECTABLE | OBJ_HIDDEN)) == OBJ_SELECTABLE;
-}
-
 guiScrollable *as_scrollable(guiObject_t *obj)
 {
     return reinterpret_cast<guiScrollable *>(obj);
@@ -523,7 +518,7 @@ guiObject_t *first_object(void)
 guiObject_t *next_selectable(guiObject_t *orig)
 {
     for (guiObject_t *obj = orig ? orig->next : first_object(); obj; obj = obj->next) {
-        if (!selectable_and_shown(obj))
+        if (!gui_can_select(obj))
             continue;
         if (obj->Type == Scrollable)
             return GUI_ScrollableGetNextSelectable(as_scrollable(obj), nullptr);
@@ -539,11 +534,11 @@ guiObject_t *prev_selectable(guiObject_t *orig)
     guiObject_t *last = nullptr;
     guiObject_t *obj = first_object();
     for (; obj && obj != orig; obj = obj->next)
-        if (selectable_and_shown(obj))
+        if (gui_can_select(obj))
             last = obj;
     if (!last && obj == orig && orig) {
         for (obj = orig->next; obj; obj = obj->next)
-            if (selectable_and_shown(obj))
+            if (gui_can_select(obj))
                 last = obj;
     }
     return last;

@@ -15,6 +15,12 @@ guiObject_t *gui_put_list_back(guiObject_t *aside);
 /* The list set aside at the moment, or none. */
 guiObject_t *gui_list_aside(void);
 
+/* Selectable and not hidden: what a selection walk may stop at. */
+inline bool gui_can_select(const guiObject_t *obj)
+{
+    return (obj->flags & (OBJ_SELECTABLE | OBJ_HIDDEN)) == OBJ_SELECTABLE;
+}
+
 /* Clears the hidden dirty objects, then draws the dirty ones, from start
    to the end of start's list; a scrollable met on the way refreshes its
    own rows the same way. */

@@ -16,18 +16,20 @@ constexpr u8 NO_ROW = 0xff;
    that never runs out of hidden widgets). */
 constexpr int MAX_COLUMNS = 64;
 
+/* Rows counted into a window, and the row units they take. */
+struct RowCount {
+    int rows;
+    int units;
+};
+
 int row_units(const guiScrollable *scrollable, int absrow);
 int adjust_row(guiScrollable *scrollable, int offset);
+bool take_row(const guiScrollable *scrollable, int absrow, RowCount *counted);
 void create_scrollable_objs(guiScrollable *scrollable, int row);
 int selectable_index(guiScrollable *scrollable, const guiObject_t *obj);
 guiObject_t *nth_selectable(const guiScrollable *scrollable, int n);
 guiObject_t *row_widget(const guiScrollable *scrollable, int relrow, int first_col, int step);
 bool last_row_shown(const guiScrollable *scrollable);
-
-bool selectable_and_shown(const guiObject_t *obj)
-{
-    return (obj->flags & (OBJ_SELECTABLE | OBJ_HIDDEN)) == OBJ_SELECTABLE;
-}
 
 } // namespace
 
@@ -230,47 +232,37 @@ int adjust_row(guiScrollable *scrollable, int offset)
 {
     if (!scrollable->size_cb)
         return scrollable->cur_row + offset;
-    const int max_units = scrollable->max_visible_rows;
     const int last_row = scrollable->item_count - 1;
-    int units = 0, count = 0, first;
+    RowCount counted = {};
+    int first;
     if (offset > 0) {
         const int last = std::min(scrollable->cur_row + scrollable->visible_rows - 1 + offset, last_row);
-        first = last + 1;
-        for (int r = last; r >= 0; r--) {
-            const int n = row_units(scrollable, r);
-            if (units + n > max_units)
-                break;
-            units += n;
-            count++;
+        first = std::max(last, 0);
+        for (int r = last; r >= 0 && take_row(scrollable, r, &counted); r--)
             first = r;
-        }
-        if (count == 0)
-            first = std::max(last, 0);
     } else {
         const int start = std::max(scrollable->cur_row + offset, 0);
         const int end = std::min(scrollable->cur_row + scrollable->visible_rows - 2, last_row);
         first = start;
-        bool full = false;
-        for (int r = start; r <= end; r++) {
-            const int n = row_units(scrollable, r);
-            if (units + n > max_units) {
-                full = true;
-                break;
-            }
-            units += n;
-            count++;
-        }
-        for (int r = start - 1; !full && r >= 0; r--) {
-            const int n = row_units(scrollable, r);
-            if (units + n > max_units)
-                break;
-            units += n;
-            count++;
+        bool fits = true;
+        for (int r = start; fits && r <= end; r++)
+            fits = take_row(scrollable, r, &counted);
+        for (int r = start - 1; fits && r >= 0 && take_row(scrollable, r, &counted); r--)
             first = r;
-        }
     }
-    scrollable->visible_rows = static_cast<u8>(count);
+    scrollable->visible_rows = static_cast<u8>(counted.rows);
     return first;
+}
+
+/* Counts row absrow in when its units still fit; false when they do not. */
+bool take_row(const guiScrollable *scrollable, int absrow, RowCount *counted)
+{
+    const int n = row_units(scrollable, absrow);
+    if (counted->units + n > scrollable->max_visible_rows)
+        return false;
+    counted->units += n;
+    counted->rows++;
+    return true;
 }
 
 /* Builds the rows from row on into the page's fixed slots (slot = visible
@@ -319,7 +311,7 @@ int selectable_index(guiScrollable *scrollable, const guiObject_t *obj)
 {
     int index = -1, count = 0;
     for (const guiObject_t *o = scrollable->head; o; o = o->next) {
-        if (!selectable_and_shown(o))
+        if (!gui_can_select(o))
             continue;
         if (o == obj)
             index = count;
@@ -332,7 +324,7 @@ int selectable_index(guiScrollable *scrollable, const guiObject_t *obj)
 guiObject_t *nth_selectable(const guiScrollable *scrollable, int n)
 {
     for (guiObject_t *o = scrollable->head; o; o = o->next)
-        if (selectable_and_shown(o) && n-- == 0)
+        if (gui_can_select(o) && n-- == 0)
             return o;
     return nullptr;
 }
