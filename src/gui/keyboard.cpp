@@ -241,8 +241,6 @@ u8 keyboard_keys(u32 buttons, u8 flags, void *data)
 guiObject_t *GUI_CreateKeyboard(guiKeyboard *keyboard, KeyboardType type, char *text, s32 max_size,
                                 guiKeyboardCallback CallBack, void *cb_data)
 {
-    /* a record reused while still registered must leave the chain whole */
-    BUTTON_UnregisterCallback(&keyboard->action);
     memset(keyboard, 0, sizeof *keyboard);
     guiObject_t *obj = &keyboard->header;
     obj->Type = Keyboard;
