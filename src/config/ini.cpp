@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "config/language.h"
+
 namespace {
 
 bool is_space(char c)
@@ -126,4 +128,12 @@ int ini_parse_file(FILE *file, ini_handler handler, void *user)
 int ini_section_count(void)
 {
     return active_headers ? *active_headers : 0;
+}
+
+int CONFIG_IniParse(const char *filename, ini_handler handler, void *user)
+{
+    CONFIG_EnableLanguage(0);
+    const int result = ini_parse(filename, handler, user);
+    CONFIG_EnableLanguage(1);
+    return result;
 }

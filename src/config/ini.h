@@ -22,6 +22,9 @@ int ini_parse_file(FILE *file, ini_handler handler, void *user);
 /* How many section headers the parse in progress has read (0 before the
    first, and outside a parse): tells apart two sections of the same name. */
 int ini_section_count(void);
+/* Reads a configuration file with translation switched off, so names in
+   files are the untranslated words; as ini_parse. */
+int CONFIG_IniParse(const char *filename, ini_handler handler, void *user);
 
 /* A section name, a name or a value of a line, escaped for a message that
    quotes it (control bytes from a damaged file must not reach a terminal). */

@@ -101,14 +101,6 @@ void CONFIG_EnableLanguage(int state)
     }
 }
 
-int CONFIG_IniParse(const char *filename, ini_handler handler, void *user)
-{
-    CONFIG_EnableLanguage(0);
-    const int result = ini_parse(filename, handler, user);
-    CONFIG_EnableLanguage(1);
-    return result;
-}
-
 int tr_snprintf(char *buf, int len, const char *english_fmt, ...)
 {
     va_list va;

@@ -1,5 +1,5 @@
-/* Translation of the interface texts from a language file, and the INI
-   entry point that reads every configuration file in English. */
+/* Translation of the interface texts from a language file, and the
+   switch that turns it off while configuration files are read. */
 #ifndef VELMORA_CONFIG_LANGUAGE_H
 #define VELMORA_CONFIG_LANGUAGE_H
 
@@ -16,7 +16,6 @@ constexpr int LANG_MAX_LINE = 299;
 const char *_tr(const char *str);
 void CONFIG_ReadLang(u8 idx);
 void CONFIG_EnableLanguage(int state);
-int CONFIG_IniParse(const char *filename, ini_handler handler, void *user);
 /* Formats the translation of english_fmt into buf (len bytes, always
    terminated). A translation is loaded only when it takes the same
    arguments as its English text, so the compiler's check of the English

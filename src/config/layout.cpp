@@ -9,6 +9,7 @@
 #include "config/model.h"
 #include "config/model_keys.h"
 #include "inputs.h"
+#include "pages/common/_main_page.h"
 #include "pages/common/_pages.h"
 #include "target/common/emu/printf.h"
 #include "telemetry.h"

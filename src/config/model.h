@@ -4,10 +4,10 @@
 #define VELMORA_CONFIG_MODEL_H
 
 #include "common.h"
+#include "config/layout.h"
 #include "datalog.h"
 #include "mixer.h"
 #include "mixer_standard.h"
-#include "pages/common/_main_page.h"
 #include "protocol/protocol.h"
 #include "protocol/tx_power.h"
 #include "telemetry.h"
