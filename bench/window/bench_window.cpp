@@ -1,10 +1,14 @@
-/* The cost of the window's drawing calls: every drawing primitive opens with
-   LCD_DrawStart and closes with LCD_DrawStop, each an event pass of the window.
-   The text benchmark is compiled in too, to time a screen of text there. */
+/* The cost of the window's drawing calls and of getting the picture to the
+   screen: a primitive only marks its rows, an event pass pushes them. The
+   text and page benchmarks are compiled in too, to time them here. */
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include "../bench_lcd.h"
+#include "screen/lcd_gfx.h"
 #include "target.h"
+#include "target/common/emu/emu.h"
 
 namespace {
 
@@ -33,5 +37,32 @@ void BM_FullScreenFill(benchmark::State &state)
     }
 }
 BENCHMARK(BM_FullScreenFill);
+
+/* One event pass that pushes the given number of LCD rows (the wait until
+   the push is due is not timed). */
+void BM_EventPassPushingRows(benchmark::State &state)
+{
+    bench_lcd_once();
+    const u16 rows = static_cast<u16>(state.range(0));
+    unsigned colour = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        LCD_FillRect(0, 0, 128, rows, colour);
+        colour ^= 1;
+        usleep(LCD_PUSH_MS * 1000);
+        state.ResumeTiming();
+        WINDOW_Check();
+    }
+}
+BENCHMARK(BM_EventPassPushingRows)->Arg(8)->Arg(64)->Iterations(100)->Unit(benchmark::kMicrosecond);
+
+/* The main loop's event pass when nothing is to be pushed. */
+void BM_EventPassNothingDue(benchmark::State &state)
+{
+    bench_lcd_once();
+    for (auto _ : state)
+        WINDOW_Check();
+}
+BENCHMARK(BM_EventPassNothingDue)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,9 +1,11 @@
 // End-to-end: started without its filesystem the program shows the USB logo
-// and waits for ENTER to be pressed and released, then starts on defaults.
+// and waits for ENTER to be pressed and released, then starts on defaults;
+// how that picture and the clear after it reach the window.
 #include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "handset_fixture.h"
 
@@ -57,6 +59,33 @@ TEST_F(UsbMode, WaitsWithoutKeepingACoreBusy)
     EXPECT_LT(share, 0.25) << "the USB wait keeps a core busy";
     press("Return");
     EXPECT_TRUE(output().wait_for_line(std::regex("^Pressed$"), after(SETTLE)));
+}
+
+// The rows the wait loop drew were pushed on their own; a whole redraw of the
+// window (each key-down asks for one) shows the same picture.
+TEST_F(UsbMode, WholeRedrawShowsThePushedPicture)
+{
+    const LcdArt logo = usb_logo_lcd();
+    ASSERT_NE(logo, blank_lcd()) << "no logo art to compare with";
+    EXPECT_TRUE(lcd_shows(logo));
+    for (const char *key : {"m", "comma", "m"}) {  // switches this handset does not read
+        press(key);                                  // each key-down redraws the whole window
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        EXPECT_TRUE(lcd_shows(logo, std::chrono::milliseconds(0))) << "after " << key;
+    }
+}
+
+// The clear after the wait is pushed only with the next drawing or redraw.
+TEST_F(UsbMode, ClearShowsWithTheNextRedrawOnly)
+{
+    ASSERT_TRUE(lcd_shows(usb_logo_lcd()));
+    press("Return");
+    ASSERT_TRUE(output().wait_for_line(std::regex("^Contrast: 5$"), after(SETTLE))) << output().text();
+    // The main loop runs, but nothing has been drawn since the clear.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(lcd_shows(usb_logo_lcd(), std::chrono::milliseconds(0)));
+    press("m");
+    EXPECT_TRUE(lcd_shows(blank_lcd()));
 }
 
 // Before the settings were read there is nothing to save: either answer of
