@@ -65,15 +65,21 @@ guiScrollable *as_scrollable(guiObject_t *obj)
 /* Object list */
 
 /* An object already in a list is unlinked first, so appending it twice
-   can never make a list run in a circle. */
+   can never make a list run in a circle. A record cleared by its
+   constructor while in the list has lost its flags and its link: it is
+   still found on the way to the end, and what followed it is gone. */
 void connect_object(guiObject_t *obj)
 {
     if (obj->flags & OBJ_USED)
         unlink_anywhere(obj);
-    obj->next = nullptr;
     guiObject_t **link = &objHEAD;
-    while (*link)
-        link = &(*link)->next;
+    while (*link) {
+        if (*link == obj)
+            *link = obj->next;
+        else
+            link = &(*link)->next;
+    }
+    obj->next = nullptr;
     *link = obj;
     obj->flags |= OBJ_USED | OBJ_DIRTY;
 }

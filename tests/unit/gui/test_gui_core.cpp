@@ -328,6 +328,16 @@ TEST_F(GuiCore, ConnectingAnObjectTwiceKeepsTheListStraight)
     connect_object(a);  /* the last one, again */
     EXPECT_EQ(objHEAD->next, a);
     EXPECT_EQ(a->next, nullptr);
+
+    /* made again in its record while in the list: the constructor clears
+       the record, flags and link too, before connecting it */
+    pressable(2, 20, "C");
+    pressable(0, 0, "A");  /* B, A, C: A is made again in the middle */
+    texts.clear();
+    steps = 0;
+    for (guiObject_t *obj = objHEAD; obj && steps < 10; obj = obj->next, steps++)
+        texts.push_back(static_cast<const char *>(reinterpret_cast<guiLabel *>(obj)->cb_data));
+    EXPECT_EQ(texts, (std::vector<std::string>{"B", "A"}));  /* C was lost with A's link, but no circle */
 }
 
 TEST_F(GuiCore, RefreshDrawsOnlyDirtyObjectsAndClearsHiddenOnes)
