@@ -5,6 +5,7 @@
 
 #include "gui/128x64x1/screen_clip.h"
 #include "gui/gui.h"
+#include "gui/gui_private.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ void draw_trim(const guiBarGraph *graph, int v)
 guiObject_t *GUI_CreateBarGraph(guiBarGraph *graph, u16 x, u16 y, u16 width, u16 height, s16 min, s16 max,
                                 u8 direction, guiBarCallback CallBack, void *cb_data)
 {
-    memset(graph, 0, sizeof *graph);
+    gui_clear_record(&graph->header, sizeof *graph);
     guiObject_t *obj = &graph->header;
     obj->box = {x, y, width, height};
     obj->Type = BarGraph;

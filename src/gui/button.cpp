@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gui/gui.h"
+#include "gui/gui_private.h"
 #include "gui/round_box.h"
 #include "screen/lcd_string.h"
 
@@ -21,7 +22,7 @@ u16 text_start(u16 at, u16 box, u16 text);
 guiObject_t *GUI_CreateButton(guiButton *button, u16 x, u16 y, ButtonType type, guiStrCallback strCallback,
                               u16 fontColor, guiButtonCallback CallBack, const void *cb_data)
 {
-    memset(button, 0, sizeof *button);
+    gui_clear_record(&button->header, sizeof *button);
     guiObject_t *obj = &button->header;
     button->image = button_image(type);
     obj->box = {x, y, button->image->width, button->image->height};

@@ -5,6 +5,7 @@
 
 #include "config/language.h"
 #include "gui/gui.h"
+#include "gui/gui_private.h"
 #include "gui/round_box.h"
 #include "screen/lcd_string.h"
 
@@ -77,7 +78,7 @@ guiObject_t *GUI_CreateDialog(guiDialog *dialog, u16 x, u16 y, u16 width, u16 he
                               guiDialogStrCallback string_cb, guiDialogCallback CallBack, DialogType dgType,
                               void *data)
 {
-    memset(dialog, 0, sizeof *dialog);
+    gui_clear_record(&dialog->header, sizeof *dialog);
     guiObject_t *obj = &dialog->header;
     obj->box = {x, y, width, height};
     obj->Type = Dialog;

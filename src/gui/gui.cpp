@@ -2,6 +2,7 @@
    dialog state, the dirty refresh, and the navigation and modal key handlers. */
 #include "gui/gui.h"
 
+#include <cstring>
 #include <initializer_list>
 
 #include "gui/128x64x1/screen_clip.h"
@@ -82,6 +83,13 @@ void connect_object(guiObject_t *obj)
     obj->next = nullptr;
     *link = obj;
     obj->flags |= OBJ_USED | OBJ_DIRTY;
+}
+
+void gui_clear_record(guiObject_t *obj, size_t size)
+{
+    if (obj->flags & OBJ_USED)
+        GUI_RemoveObj(obj);
+    memset(obj, 0, size);
 }
 
 void GUI_RemoveObj(guiObject_t *obj)

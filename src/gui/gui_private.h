@@ -15,6 +15,11 @@ guiObject_t *gui_put_list_back(guiObject_t *aside);
 /* The list set aside at the moment, or none. */
 guiObject_t *gui_list_aside(void);
 
+/* Clears a widget record before a widget is made in it; a record that
+   still holds a live widget has that widget removed first, so neither the
+   list nor the key chain keeps the old one. */
+void gui_clear_record(guiObject_t *obj, size_t size);
+
 /* Selectable and not hidden: what a selection walk may stop at. */
 inline bool gui_can_select(const guiObject_t *obj)
 {

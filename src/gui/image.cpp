@@ -4,6 +4,7 @@
 
 #include "gui/128x64x1/screen_clip.h"
 #include "gui/gui.h"
+#include "gui/gui_private.h"
 #include "misc.h"
 
 namespace {
@@ -47,7 +48,7 @@ void store(guiImage *image, const char *file, u32 crc, u16 x_off, u16 y_off)
 guiObject_t *GUI_CreateImageOffset(guiImage *image, u16 x, u16 y, u16 width, u16 height, u16 x_off, u16 y_off,
                                    const char *file, guiPressCallback CallBack, const void *cb_data)
 {
-    memset(image, 0, sizeof *image);
+    gui_clear_record(&image->header, sizeof *image);
     guiObject_t *obj = &image->header;
     obj->box = {x, y, width, height};
     obj->Type = Image;

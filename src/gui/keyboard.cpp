@@ -7,6 +7,7 @@
 
 #include "gui/128x64x1/keyboard_keys.h"
 #include "gui/gui.h"
+#include "gui/gui_private.h"
 #include "gui/round_box.h"
 #include "music.h"
 #include "screen/lcd_string.h"
@@ -241,7 +242,7 @@ u8 keyboard_keys(u32 buttons, u8 flags, void *data)
 guiObject_t *GUI_CreateKeyboard(guiKeyboard *keyboard, KeyboardType type, char *text, s32 max_size,
                                 guiKeyboardCallback CallBack, void *cb_data)
 {
-    memset(keyboard, 0, sizeof *keyboard);
+    gui_clear_record(&keyboard->header, sizeof *keyboard);
     guiObject_t *obj = &keyboard->header;
     obj->Type = Keyboard;
     obj->flags |= OBJ_MODAL;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gui/gui.h"
+#include "gui/gui_private.h"
 #include "gui/round_box.h"
 #include "screen/lcd_string.h"
 
@@ -23,7 +24,7 @@ u16 text_color(const LabelDesc *desc, u8 is_selected);
 guiObject_t *GUI_CreateLabelBox(guiLabel *label, u16 x, u16 y, u16 width, u16 height, const LabelDesc *desc,
                                 guiStrCallback strCallback, guiPressCallback pressCallback, const void *data)
 {
-    memset(label, 0, sizeof *label);
+    gui_clear_record(&label->header, sizeof *label);
     guiObject_t *obj = &label->header;
     obj->box = {x, y, width, height};
     obj->Type = Label;

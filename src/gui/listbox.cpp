@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gui/gui.h"
+#include "gui/gui_private.h"
 #include "screen/lcd_string.h"
 #include "target/zud_orov10/capabilities.h"
 
@@ -115,7 +116,7 @@ guiObject_t *create_listbox(guiListbox *listbox, u16 x, u16 y, u16 width, u16 he
                             guiListStrCallback string_cb, guiListSelectCallback select_cb,
                             guiListSelectCallback longpress_cb, void *cb_data)
 {
-    memset(listbox, 0, sizeof *listbox);
+    gui_clear_record(&listbox->header, sizeof *listbox);
     guiObject_t *obj = &listbox->header;
     obj->box = {x, y, static_cast<u16>(width > SCROLLBAR_WIDTH ? width - SCROLLBAR_WIDTH : 0), height};
     obj->Type = Listbox;

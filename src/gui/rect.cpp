@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gui/gui.h"
+#include "gui/gui_private.h"
 
 guiObject_t *GUI_CreateRect(guiRect *rect, u16 x, u16 y, u16 width, u16 height, const LabelDesc *desc)
 {
@@ -12,7 +13,7 @@ guiObject_t *GUI_CreateRect(guiRect *rect, u16 x, u16 y, u16 width, u16 height, 
 guiObject_t *GUI_CreateRectCB(guiRect *rect, u16 x, u16 y, u16 width, u16 height, const LabelDesc *desc,
                               guiButtonCallback CallBack, const void *cbData)
 {
-    memset(rect, 0, sizeof *rect);
+    gui_clear_record(&rect->header, sizeof *rect);
     guiObject_t *obj = &rect->header;
     obj->box = {x, y, width, height};
     obj->Type = Rect;

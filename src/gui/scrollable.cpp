@@ -37,7 +37,7 @@ guiObject_t *GUI_CreateScrollable(guiScrollable *scrollable, u16 x, u16 y, u16 w
                                   u8 item_count, guiRowCallback row_cb, guiGetObjCallback getobj_cb,
                                   guiSizeCallback size_cb, void *data)
 {
-    memset(scrollable, 0, sizeof *scrollable);
+    gui_clear_record(&scrollable->header, sizeof *scrollable);
     scrollable->row_cb = row_cb;
     scrollable->getobj_cb = getobj_cb;
     scrollable->size_cb = size_cb;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "gui/gui.h"
+#include "gui/gui_private.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr int BLOCK_HEIGHT = 6;
 guiObject_t *GUI_CreateScrollbar(guiScrollbar *scrollbar, u16 x, u16 y, u16 height, u8 num_items,
                                  guiObject_t *parent, guiScrollbarCallback callback, void *data)
 {
-    memset(scrollbar, 0, sizeof *scrollbar);
+    gui_clear_record(&scrollbar->header, sizeof *scrollbar);
     guiObject_t *obj = &scrollbar->header;
     obj->box = {x, y, BAR_WIDTH, height};
     obj->Type = Scrollbar;

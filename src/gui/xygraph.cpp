@@ -5,6 +5,7 @@
 
 #include "gui/128x64x1/screen_clip.h"
 #include "gui/gui.h"
+#include "gui/gui_private.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ guiObject_t *GUI_CreateXYGraph(guiXYGraph *graph, u16 x, u16 y, u16 width, u16 h
                                s16 max_x, s16 max_y, u16 gridx, u16 gridy, guiXYCallback CallBack,
                                guiPointCallback point_cb, guiXYTouchCallback touch_cb, void *cb_data)
 {
-    memset(graph, 0, sizeof *graph);
+    gui_clear_record(&graph->header, sizeof *graph);
     guiObject_t *obj = &graph->header;
     obj->box = {x, y, width, height};
     obj->Type = XYGraph;

@@ -329,15 +329,33 @@ TEST_F(GuiCore, ConnectingAnObjectTwiceKeepsTheListStraight)
     EXPECT_EQ(objHEAD->next, a);
     EXPECT_EQ(a->next, nullptr);
 
-    /* made again in its record while in the list: the constructor clears
-       the record, flags and link too, before connecting it */
+    /* made again in its record while in the list: the old widget is
+       removed first, so the objects after it stay in the list */
     pressable(2, 20, "C");
     pressable(0, 0, "A");  /* B, A, C: A is made again in the middle */
     texts.clear();
     steps = 0;
     for (guiObject_t *obj = objHEAD; obj && steps < 10; obj = obj->next, steps++)
         texts.push_back(static_cast<const char *>(reinterpret_cast<guiLabel *>(obj)->cb_data));
-    EXPECT_EQ(texts, (std::vector<std::string>{"B", "A"}));  /* C was lost with A's link, but no circle */
+    EXPECT_EQ(texts, (std::vector<std::string>{"B", "C", "A"}));
+}
+
+/* A keyboard made again in its record while it is open leaves one key
+   registration, not a chain through itself. */
+TEST_F(GuiCore, KeyboardMadeAgainInItsRecordKeepsTheKeyChainWhole)
+{
+    static guiKeyboard keyboard;
+    static char text[8] = "";
+    static int done = -1;
+    GUI_CreateKeyboard(&keyboard, KEYBOARD_ALPHA, text, 7, [](guiObject_t *, void *) {}, &done);
+    GUI_CreateKeyboard(&keyboard, KEYBOARD_ALPHA, text, 7, [](guiObject_t *, void *) {}, &done);
+    int count = 0;
+    for (guiObject_t *obj = objHEAD; obj && count < 10; obj = obj->next)
+        count++;
+    EXPECT_EQ(count, 1);
+    tap(BUT_EXIT);  /* reaches the keyboard once and ends the scan */
+    EXPECT_EQ(done, 0);
+    GUI_RemoveObj(&keyboard.header);
 }
 
 TEST_F(GuiCore, RefreshDrawsOnlyDirtyObjectsAndClearsHiddenOnes)
