@@ -23,6 +23,16 @@ public:
     SavedGlobals(const SavedGlobals &) = delete;
     SavedGlobals &operator=(const SavedGlobals &) = delete;
 
+    /* Puts the records back now, for a tear-down that starts a module again
+       from them; they are put back once more at destruction. */
+    void restore()
+    {
+        memcpy(&Model, model_.get(), sizeof Model);
+        memcpy(&Transmitter, &tx_, sizeof Transmitter);
+        memcpy(&Display, &display_, sizeof Display);
+        memcpy(&Gui, gui_.get(), sizeof Gui);
+    }
+
 private:
     void save()
     {
@@ -30,13 +40,6 @@ private:
         memcpy(&tx_, &Transmitter, sizeof Transmitter);
         memcpy(&display_, &Display, sizeof Display);
         memcpy(gui_.get(), &Gui, sizeof Gui);
-    }
-    void restore()
-    {
-        memcpy(&Model, model_.get(), sizeof Model);
-        memcpy(&Transmitter, &tx_, sizeof Transmitter);
-        memcpy(&Display, &display_, sizeof Display);
-        memcpy(&Gui, gui_.get(), sizeof Gui);
     }
     std::unique_ptr<unsigned char[]> model_{new unsigned char[sizeof Model]};
     unsigned char tx_[sizeof Transmitter];

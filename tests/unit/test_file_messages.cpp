@@ -17,6 +17,7 @@
 #include "config/tx.h"
 #include "headless.h"
 #include "misc.h"
+#include "saved_globals.h"
 #include "scratch.h"
 #include "screen/lcd_gfx.h"
 #include "screen/lcd_string.h"
@@ -78,13 +79,11 @@ std::string read_with(Reader reader, const std::string &text)
     return ::testing::AssertionSuccess();
 }
 
-class FileMessages : public ::testing::Test {
+class FileMessages : public GlobalsTest {
 protected:
     ScratchDir scratch{"messages"};
-    struct Transmitter saved_tx = {};
     void SetUp() override
     {
-        saved_tx = Transmitter;
         for (const char *dir : {"media", "layout", "language"})
             ASSERT_EQ(mkdir(dir, 0755), 0);
         HEADLESS_Reset();
@@ -97,7 +96,6 @@ protected:
         CONFIG_ReadDisplay();
         LCD_SetFont(0);
         clear_model(1);
-        Transmitter = saved_tx;
         HEADLESS_Reset();
     }
 };

@@ -9,6 +9,7 @@
 #include "config/tx.h"
 #include "inputs.h"
 #include "mixer.h"
+#include "saved_globals.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ struct Names {
     const char *abbrev_real;
 };
 
-class Inputs : public ::testing::Test {
+class Inputs : public GlobalsTest {
 protected:
     void SetUp() override { memset(Model.virtname, 0, sizeof Model.virtname); }
     void TearDown() override { memset(Model.virtname, 0, sizeof Model.virtname); }
@@ -181,7 +182,6 @@ TEST_F(Inputs, StickModeMapping)
         {0, {0, 1, 2, 3, 4, 5, 6}},
         {7, {0, 1, 2, 3, 4, 5, 6}},
     };
-    const Mode saved = Transmitter.mode;
     for (const Map &c : cases) {
         Transmitter.mode = static_cast<Mode>(c.mode);
         for (u8 ch = 0; ch < 7; ch++) {
@@ -190,5 +190,4 @@ TEST_F(Inputs, StickModeMapping)
         }
         EXPECT_EQ(MIXER_MapChannel(21), 21);
     }
-    Transmitter.mode = saved;
 }

@@ -12,6 +12,7 @@
 #include "config/tx.h"
 #include "headless.h"
 #include "mixer.h"
+#include "saved_globals.h"
 #include "target.h"
 #include "target/common/emu/emu.h"
 #include "target/zud_orov10/capabilities.h"
@@ -37,13 +38,10 @@ Limit lim(u8 flags, u8 max, u8 min, u8 scale, u8 scale_neg = 0, u8 speed = 0, s1
     return l;
 }
 
-class Mixing : public ::testing::Test {
+class Mixing : public GlobalsTest {
 protected:
     void SetUp() override
     {
-        saved_gui = new GuiState(Gui);
-        saved_mode = Transmitter.mode;
-        saved_volume = Transmitter.volume;
         memset(&Model, 0, sizeof Model);
         for (Limit &l : Model.limits) {
             l.max = 150;
@@ -68,10 +66,6 @@ protected:
         ppmSync = 0;
         memset(&Model, 0, sizeof Model);
         MIXER_Init();
-        Transmitter.mode = saved_mode;
-        Transmitter.volume = saved_volume;
-        Gui = *saved_gui;
-        delete saved_gui;
     }
 
     /* Appends a mixer to the list. */
@@ -105,10 +99,6 @@ protected:
     }
 
     static s16 raw(int i) { return MIXER_GetInputs()[i]; }
-
-    GuiState *saved_gui = nullptr;
-    Mode saved_mode = MODE_1;
-    u8 saved_volume = 0;
 };
 
 } // namespace

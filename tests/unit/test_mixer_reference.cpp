@@ -12,6 +12,7 @@
 #include "curves.h"
 #include "inputs.h"
 #include "mixer.h"
+#include "saved_globals.h"
 #include "target.h"
 #include "target/common/emu/emu.h"
 #include "target/zud_orov10/capabilities.h"
@@ -501,25 +502,14 @@ void random_edit(Random &r)
     }
 }
 
-class MixerReference : public ::testing::Test {
+class MixerReference : public GlobalsTest {
 protected:
-    void SetUp() override
-    {
-        saved_mode = Transmitter.mode;
-        for (size_t i = 0; i < controls.size(); i++)
-            saved_controls[i] = *controls[i].position;
-    }
     void TearDown() override
     {
         ppmSync = 0;
         memset(&Model, 0, sizeof Model);
         MIXER_Init();
-        Transmitter.mode = saved_mode;
-        for (size_t i = 0; i < controls.size(); i++)
-            *controls[i].position = saved_controls[i];
     }
-    Mode saved_mode = MODE_1;
-    std::array<int, controls.size()> saved_controls{};
 };
 
 CurveType smoothed(CurveType t)

@@ -25,6 +25,7 @@
 #include "pages/common/_main_page.h"
 #include "pages/common/_pages.h"
 #include "protocol/protocol.h"
+#include "saved_globals.h"
 #include "target/common/emu/emu.h"
 #include "telemetry.h"
 
@@ -66,11 +67,10 @@ struct Row {
 
 /* Runs in a scratch directory with every radio module present, protocols
    that answer their options, and VODU telemetry names current. */
-class ModelTest : public ::testing::Test {
+class ModelTest : public GlobalsTest {
 protected:
     char old_cwd[4096] = {};
     std::optional<ScratchDir> scratch;
-    struct Transmitter saved_tx = {};
     std::vector<ProtoCmdFunc> saved_cmds;
     /* Only where no protocol module is built: the real ones answer for themselves. */
     bool fake_only_missing = false;
@@ -78,7 +78,6 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(getcwd(old_cwd, sizeof old_cwd), nullptr);
-        saved_tx = Transmitter;
         for (auto &pin : Transmitter.module_enable)
             pin.port = 1;
         Transmitter.module_poweramp = 0x0F;
@@ -98,7 +97,6 @@ protected:
         TELEMETRY_SetType(TELEM_VODU);
         MIXER_RegisterTrimButtons();
         MIXER_Init();
-        Transmitter = saved_tx;
         ASSERT_EQ(chdir(old_cwd), 0);
         scratch.reset();
         HEADLESS_TakeOutput();

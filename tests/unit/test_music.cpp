@@ -12,6 +12,7 @@
 
 #include "config/tx.h"
 #include "headless.h"
+#include "saved_globals.h"
 #include "scratch.h"
 #include "music.h"
 #include "target.h"
@@ -31,19 +32,13 @@ std::ostream &operator<<(std::ostream &os, const Note &n)
     return os << "{" << n.freq << " Hz, " << n.msec << " ms}";
 }
 
-class Tunes : public ::testing::Test {
+class Tunes : public GlobalsTest {
 protected:
     void SetUp() override
     {
         fs::create_directory("media");
-        saved_volume = Transmitter.volume;
         Transmitter.volume = 10;
         HEADLESS_TakeOutput();
-    }
-
-    void TearDown() override
-    {
-        Transmitter.volume = saved_volume;
     }
 
     void write_tunes(const std::string &text)
@@ -62,7 +57,6 @@ protected:
     }
 
     ScratchDir scratch{"music"};
-    u8 saved_volume = 0;
 };
 
 TEST_F(Tunes, SectionBecomesNotesHandedOutOneByOne)

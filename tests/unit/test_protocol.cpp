@@ -14,6 +14,7 @@
 #include "headless.h"
 #include "mixer.h"
 #include "protocol/protocol.h"
+#include "saved_globals.h"
 #include "target.h"
 #include "target/common/emu/emu.h"
 
@@ -50,12 +51,11 @@ uintptr_t fake_cmds(enum ProtoCmds cmd)
 
 constexpr Protocols FAKED[] = {PROTOCOL_VODU, PROTOCOL_DSM2, PROTOCOL_FLYSKY, PROTOCOL_PPM};
 
-class Protocol : public ::testing::Test {
+class Protocol : public GlobalsTest {
 protected:
     void SetUp() override
     {
         PROTOCOL_DeInit();
-        saved_tx = Transmitter;
         memset(&Model, 0, sizeof Model);
         for (mcu_pin &p : Transmitter.module_enable)
             p.port = 1;
@@ -64,7 +64,6 @@ protected:
         fake = Fake{};
         for (int i = 0; i < static_cast<int>(ARRAY_SIZE(FAKED)); i++)
             saved_cmds[i] = PROTOCOL_SetCmds(FAKED[i], fake_cmds);
-        saved_gui = Gui;
         Gui.throttle = Gui.rudder = Gui.elevator = Gui.aileron = 5;
         MIXER_Init();
         HEADLESS_TakeOutput();
@@ -77,8 +76,6 @@ protected:
             PROTOCOL_SetCmds(FAKED[i], saved_cmds[i]);
         memset(&Model, 0, sizeof Model);
         MIXER_Init();
-        Transmitter = saved_tx;
-        Gui = saved_gui;
         HEADLESS_TakeOutput();
     }
 
@@ -105,8 +102,6 @@ protected:
         MIXER_CalcChannels();
     }
 
-    struct Transmitter saved_tx;
-    GuiState saved_gui;
     ProtoCmdFunc saved_cmds[ARRAY_SIZE(FAKED)];
 };
 

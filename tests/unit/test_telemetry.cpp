@@ -14,6 +14,7 @@
 #include "config/model.h"
 #include "config/tx.h"
 #include "headless.h"
+#include "saved_globals.h"
 #include "scratch.h"
 #include "music.h"
 #include "target.h"
@@ -29,12 +30,10 @@ u32 pack_time(u32 year, u32 month, u32 day, u32 hour, u32 minute, u32 second)
     return (year - 2000) << 26 | month << 22 | day << 17 | hour << 12 | minute << 6 | second;
 }
 
-class TelemetryTest : public ::testing::Test {
+class TelemetryTest : public GlobalsTest {
 protected:
     void SetUp() override
     {
-        saved_telem = Transmitter.telem;
-        saved_volume = Transmitter.volume;
         Transmitter.telem = 0;
         Transmitter.volume = 10;
         memset(&Telemetry, 0, sizeof Telemetry);
@@ -42,13 +41,8 @@ protected:
 
     void TearDown() override
     {
-        Transmitter.telem = saved_telem;
-        Transmitter.volume = saved_volume;
         memset(&Telemetry, 0, sizeof Telemetry);
     }
-
-    u8 saved_telem = 0;
-    u8 saved_volume = 0;
 };
 
 std::string value_str(u8 telem, s32 value)
@@ -272,9 +266,6 @@ protected:
         TelemetryTest::SetUp();
         write_distinct_tunes(sections.data(), MUSIC_TOTAL);
 
-        memcpy(saved_alarm, Model.telem_alarm, sizeof saved_alarm);
-        memcpy(saved_val, Model.telem_alarm_val, sizeof saved_val);
-        saved_flags = Model.telem_flags;
         /* every test starts well after the last one ended, with all slots
            silent; the clock moves by ticks that run nothing else */
         CLOCK_ClearMsecCallback(MEDIUM_PRIORITY);
@@ -292,9 +283,6 @@ protected:
 
     void TearDown() override
     {
-        memcpy(Model.telem_alarm, saved_alarm, sizeof saved_alarm);
-        memcpy(Model.telem_alarm_val, saved_val, sizeof saved_val);
-        Model.telem_flags = saved_flags;
         HEADLESS_TakeOutput();
         TelemetryTest::TearDown();
     }
@@ -376,9 +364,6 @@ protected:
     }
 
     ScratchDir scratch{"telem"};
-    u8 saved_alarm[TELEM_NUM_ALARMS];
-    u16 saved_val[TELEM_NUM_ALARMS];
-    u8 saved_flags = 0;
     u32 now = 0;
     int slot = 0;  /* the slot looked at last */
 };

@@ -19,6 +19,7 @@
 #include "mixer.h"
 #include "music.h"
 #include "protocol/protocol.h"
+#include "saved_globals.h"
 #include "target.h"
 #include "target/common/emu/emu.h"
 #include "target/zud_orov10/capabilities.h"
@@ -32,15 +33,12 @@ constexpr u8 SWITCH = INP_GEAR1;   /* runs the timers under test */
 constexpr u8 RESET = INP_MIX2;     /* resets them */
 constexpr u8 SPEED = INP_AUX4;     /* sets the speed of the proportional types */
 
-class TimerTest : public ::testing::Test {
+class TimerTest : public GlobalsTest {
 protected:
     void SetUp() override
     {
         write_distinct_tunes(sections.data(), MUSIC_TOTAL);
 
-        memcpy(saved_timers, Model.timer, sizeof saved_timers);
-        saved_tx = Transmitter;
-        saved_gui_buttons = Gui.buttons;
         memset(Model.timer, 0, sizeof Model.timer);
         Transmitter.volume = 10;
         Transmitter.power_alarm = 0;
@@ -62,9 +60,8 @@ protected:
 
     void TearDown() override
     {
-        memcpy(Model.timer, saved_timers, sizeof saved_timers);
-        Transmitter = saved_tx;
-        Gui.buttons = saved_gui_buttons;
+        /* the timers start again from the model as it was */
+        saved_globals_.restore();
         for (u8 src : {SWITCH, RESET, SPEED})
             set_source(src, 0);
         TIMER_Init();
@@ -112,9 +109,6 @@ protected:
     }
 
     ScratchDir scratch{"timer"};
-    struct Timer saved_timers[NUM_TIMERS];
-    struct Transmitter saved_tx;
-    u32 saved_gui_buttons = 0;
     u32 now = 0;
 };
 
@@ -320,8 +314,6 @@ TEST_F(TimerTest, StopwatchCountsOnAcrossTheSignedClockWrap)
 
 TEST_F(TimerTest, NothingCountsWhileTheProtocolWaitsForSafety)
 {
-    const enum Protocols saved_protocol = Model.protocol;
-    const u8 saved_safety = Model.safety[SPEED];
     Model.protocol = PROTOCOL_NONE;
     Model.safety[SPEED] = SAFE_ZERO;
     set_source(SPEED, 5000);
@@ -337,8 +329,6 @@ TEST_F(TimerTest, NothingCountsWhileTheProtocolWaitsForSafety)
     run(1000);
     EXPECT_EQ(TIMER_GetValue(0), 900);
     EXPECT_EQ(TIMER_GetValue(1), 1000) << "a proportional timer catches up on the time held";
-    Model.protocol = saved_protocol;
-    Model.safety[SPEED] = saved_safety;
 }
 
 /* Tunes of a 60 s count-down by the value it reached at the step that played them. */
@@ -415,7 +405,6 @@ protected:
     void SetUp() override
     {
         TimerTest::SetUp();
-        saved_gui = Gui;
         Transmitter.mode = MODE_2;
         Transmitter.power_alarm = 1;
         Gui.aileron = Gui.throttle = Gui.rudder = 5;
@@ -425,12 +414,6 @@ protected:
         touched = now;
         Gui.buttons = 0;
         tunes();
-    }
-
-    void TearDown() override
-    {
-        Gui = saved_gui;
-        TimerTest::TearDown();
     }
 
     /* Times since the last use at which the shutdown tune played. */
@@ -447,7 +430,6 @@ protected:
         return out;
     }
 
-    GuiState saved_gui;
     u32 touched = 0;
 };
 

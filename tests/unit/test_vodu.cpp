@@ -15,6 +15,7 @@
 #include "protocol/interface.h"
 #include "protocol/protocol.h"
 #include "radio_recorder.h"
+#include "saved_globals.h"
 #include "target.h"
 #include "target/common/emu/emu.h"
 #include "telemetry.h"
@@ -80,15 +81,13 @@ std::string sop_call(int row)
     return text;
 }
 
-class Vodu : public ::testing::Test {
+class Vodu : public GlobalsTest {
 protected:
     void SetUp() override
     {
         PROTOCOL_DeInit();
         CLOCK_ClearMsecCallback(MEDIUM_PRIORITY);
         CLOCK_ClearMsecCallback(LOW_PRIORITY);
-        saved_tx = Transmitter;
-        saved_gui = Gui;
         memset(&Model, 0, sizeof Model);
         Model.protocol = PROTOCOL_VODU;
         Model.num_channels = 8;
@@ -106,8 +105,6 @@ protected:
         memset(&Model, 0, sizeof Model);
         MIXER_Init();
         memset(&Telemetry, 0, sizeof Telemetry);
-        Transmitter = saved_tx;
-        Gui = saved_gui;
         HEADLESS_TakeOutput();
     }
 
@@ -143,8 +140,6 @@ protected:
     }
 
     RadioRecorder radio;
-    struct Transmitter saved_tx;
-    GuiState saved_gui;
     u32 start_ms = 0;
 };
 
