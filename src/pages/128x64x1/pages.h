@@ -1,0 +1,75 @@
+/* The page framework of this screen: the page table, page changes, the
+   framework's keys and quick pages, headers, and the pages' entry points. */
+#ifndef VELMORA_PAGES_128X64X1_PAGES_H
+#define VELMORA_PAGES_128X64X1_PAGES_H
+
+#include "common.h"
+#include "config/display.h"
+#include "gui/gui.h"
+#include "pages/common/_pages.h"
+#include "pages/common/page_mem.h"
+
+/* One row of the page table: init takes the page's start argument (-1:
+   as before); an empty slot is none. */
+struct page {
+    void (*init)(int page);
+    void (*event)(void);
+    void (*exit)(void);
+    const char *pageName;
+};
+
+/* A page's key callback: sees every event of the six navigation keys
+   before the GUI's navigation; nonzero takes it. */
+typedef u8 (*PageActionCB)(u32 buttons, u8 flags, void *data);
+
+constexpr int TEMPSTRING_SIZE = 400;
+/* Scratch for text callbacks: a result is valid until the next callback. */
+extern char tempstring[TEMPSTRING_SIZE];
+/* A default text style that pages change freely before creating labels. */
+extern LabelDesc labelDesc;
+
+/* Framework */
+void PAGE_Init(void);
+void PAGE_ChangeByID(enum PageID id, s8 menuPage);
+void PAGE_Event(void);
+void PAGE_Exit(void);
+u8 PAGE_SetModal(u8 modal);
+u8 PAGE_GetModal(void);
+void PAGE_SetActionCB(PageActionCB callback);
+void PAGE_RemoveAllObjects(void);
+u8 PAGE_GetCurrentPage(void);
+/* Quick pages: the move of a long UP (dir > 0) or DOWN, and the check
+   the main page's key callback hands its events to (1: taken). */
+void PAGE_ChangeQuick(int dir);
+u8 PAGE_QuickPage(u32 buttons, u8 flags, void *data);
+
+/* Headers */
+void PAGE_ShowHeader(const char *title);
+void PAGE_ShowHeaderWithHeight(const char *title, u8 font, u8 width, u8 height);
+void PAGE_ShowHeader_ExitOnly(void);
+void PAGE_ShowHeader_SetLabel(const char *(*label_cb)(guiObject_t *obj, const void *data), void *data);
+void PAGE_RemoveHeader(void);
+
+/* Queries */
+int PAGE_IsValid(int page);
+int PAGE_GetStartPage(void);
+int PAGE_TelemStateCheck(char *str, int strlen);
+
+/* The pages of this screen (each in its own module) */
+void PAGE_MenuInit(int page);
+void PAGE_MenuExit(void);
+void PAGE_MainInit(int page);
+void PAGE_MainEvent(void);
+void PAGE_MainExit(void);
+void PAGE_MainLayoutInit(int page);
+void PAGE_MainLayoutEvent(void);
+void PAGE_MainLayoutExit(void);
+void PAGE_USBInit(int page);
+void PAGE_USBEvent(void);
+void PAGE_USBExit(void);
+void PAGE_AboutInit(int page);
+void PAGE_SplashInit(int page);
+void PAGE_SplashEvent(void);
+void PAGE_SplashExit(void);
+
+#endif
