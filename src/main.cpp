@@ -50,6 +50,7 @@ void medium_priority_cb(void)
 void MAIN_Startup(void)
 {
     files_read = false;
+    CONFIG_ForgetTxLoaded();
     Init();
     if (PWR_CheckPowerSwitch())
         PWR_Shutdown();

@@ -134,6 +134,11 @@ int CONFIG_IsTxLoaded(void)
     return loaded;
 }
 
+void CONFIG_ForgetTxLoaded(void)
+{
+    loaded = 0;
+}
+
 namespace {
 
 void set_defaults(void)

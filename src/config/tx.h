@@ -103,5 +103,8 @@ int CONFIG_SaveTxIfNeeded(void);
 int CONFIG_WriteTx(void);
 /* 1 once CONFIG_LoadTx has run: the stick mode is known from then on. */
 int CONFIG_IsTxLoaded(void);
+/* Start-up begins anew: the settings count as not read until the next
+   CONFIG_LoadTx. */
+void CONFIG_ForgetTxLoaded(void);
 
 #endif
