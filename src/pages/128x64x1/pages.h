@@ -38,6 +38,20 @@ u8 PAGE_GetModal(void);
 void PAGE_SetActionCB(PageActionCB callback);
 void PAGE_RemoveAllObjects(void);
 u8 PAGE_GetCurrentPage(void);
+/* PAGE_Init without opening a page: no page open yet (the current page
+   number is 0), not modal, no objects, no key callback, quick pages off,
+   the framework's key handler registered and labelDesc set. PAGE_Init
+   begins with it; page tests start from it. */
+void PAGE_InitFramework(void);
+/* Registers (1) or withdraws (0) the framework's key handler. */
+void PAGE_HandleButtons(u8 enable);
+/* Nonzero when the page is built: its row of the table has an init. Menu
+   rows and quick pages of pages not built are left out. */
+int PAGE_Exists(int page);
+/* The page table in use is the screen's constant table; tests may put one
+   of their own in its place (returns the table used before; none: the
+   screen's own). */
+const struct page *PAGE_SetTable(const struct page *table);
 /* Quick pages: the move of a long UP (dir > 0) or DOWN, and the check
    the main page's key callback hands its events to (1: taken). */
 void PAGE_ChangeQuick(int dir);
@@ -58,6 +72,8 @@ int PAGE_TelemStateCheck(char *str, int strlen);
 /* The pages of this screen (each in its own module) */
 void PAGE_MenuInit(int page);
 void PAGE_MenuExit(void);
+/* Forgets the menus' remembered rows, as at start-up. */
+void PAGE_MenuResetPositions(void);
 void PAGE_MainInit(int page);
 void PAGE_MainEvent(void);
 void PAGE_MainExit(void);

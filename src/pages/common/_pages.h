@@ -3,6 +3,8 @@
 #ifndef VELMORA_PAGES_COMMON_PAGES_H
 #define VELMORA_PAGES_COMMON_PAGES_H
 
+#include <array>
+
 enum PageID {
     PAGEID_MAIN = 0,
     PAGEID_MENU,
@@ -34,6 +36,37 @@ enum PageID {
     PAGEID_LAST,
 };
 static_assert(PAGEID_SPLASH == 26 && PAGEID_LAST == 27, "page numbering");
+
+/* The untranslated names of the pages, by page number (the menu has none). */
+inline constexpr std::array<const char *, PAGEID_LAST> PAGE_NAMES = {
+    "Main page",
+    "",
+    "Reverse",
+    "D/R & Exp",
+    "Subtrim",
+    "Travel adjust",
+    "Throttle curves",
+    "Pitch curves",
+    "Throttle hold",
+    "Gyro sense",
+    "Swash",
+    "Fail-safe",
+    "Switch assignment",
+    "Mixer",
+    "Model setup",
+    "Timers",
+    "Set permanent timer",
+    "Telemetry config",
+    "Trims",
+    "Datalog",
+    "Main page config",
+    "Transmitter config",
+    "Telemetry monitor",
+    "Channel monitor",
+    "USB",
+    "About Velmora",
+    "Welcome",
+};
 
 /* The translated name of page i; the main page and the menu give "None"
    (neither can be a quick page), numbers past the last page "". */

@@ -14,6 +14,61 @@ struct GuiObjects {
     dialog_obj dialog;
     union PageWidgets {
         u8 none;  /* until the pages add their members */
+        struct {  /* the main page: the model name and one widget per element */
+            guiLabel name;
+            union {
+                guiLabel box;
+                guiBarGraph bar;
+                guiImage img;
+            } elem[27];
+        } mainpage;
+        struct {  /* the layout list: each shown row's name (or button) and selector */
+            union {
+                guiLabel label;
+                guiButton button;
+            } col1[4];
+            guiTextSelect value[4];
+            guiScrollable scrollable;
+        } mainconfig;
+        struct {  /* the graphical layout editor */
+            LabelDesc desc[5];
+            guiLabel editelem;
+            guiLabel move;
+            guiLabel xlbl;
+            guiLabel ylbl;
+            guiLabel x;
+            guiLabel y;
+            guiLabel elem[27];
+        } mainlayout;
+        struct {  /* the toggle-icon chooser */
+            guiButton revert;
+            guiLabel switchbox;
+            guiLabel togglelabel[3];
+            guiRect separator;
+            guiImage toggleicon[3];
+            guiImage symbolicon[32];
+            guiRect symbolframe;
+            guiScrollable scrollable;
+        } toggleselect;
+        struct {  /* the language chooser: one name label per shown row */
+            guiLabel label[4];
+            guiScrollable scrollable;
+        } lang;
+        struct {  /* the about page: address, version title, version */
+            guiLabel label[3];
+        } about;
+        struct {  /* the splash page */
+            guiLabel version;
+            guiImage splash_image;
+        } splash;
+        struct {  /* the USB page: the state of the drive */
+            guiLabel label;
+        } usb;
+        struct {  /* the menus: number and name of each shown row */
+            guiLabel idx[4];
+            guiLabel name[4];
+            guiScrollable scrollable;
+        } menu;
     } u;
 };
 
@@ -22,6 +77,35 @@ struct GuiObjects {
 struct PageMemory {
     union PageState {
         u8 none;  /* until the pages add their members */
+        struct {  /* the main page: what each element shows now */
+            s16 battery;  /* mV */
+            s32 elem[27];
+        } main_page;
+        struct {  /* the layout list and editor */
+            u8 newelem;
+            u8 long_press;
+            u16 selected_x;
+            u16 selected_y;
+            u16 selected_w;
+            u16 selected_h;
+            int selected_for_move;
+            u32 delete_marks;  /* bit i: element i's selector shows "Delete" */
+        } layout_page;
+        struct {  /* the toggle-icon chooser */
+            u8 tglicons[3];
+            u8 tglidx;
+        } toggle_select_page;
+        struct {  /* the language chooser: entries and the page it returns to */
+            u8 total;
+            void (*return_page)(int page);
+        } lang_page;
+        struct {  /* the USB page: its own ENTER registration, drive on */
+            buttonAction_t action;
+            u8 active;
+        } usb_page;
+        struct {  /* the menus: the remembered position code in use */
+            u16 *current_selected;
+        } menu_page;
     } u;
     u8 modal_page;
 };

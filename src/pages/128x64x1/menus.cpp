@@ -1,0 +1,221 @@
+/* The menu page: the main menu and its two sub-menus from one table, each
+   reopening at the row it was left on. */
+#include <array>
+#include <cstdint>
+
+#include "config/language.h"
+#include "config/model.h"
+#include "mixer_standard.h"
+#include "pages/128x64x1/pages.h"
+#include "target.h"
+#include "target/zud_orov10/capabilities.h"
+
+namespace {
+
+enum MenuItemType : u8 {
+    MENUTYPE_MAINMENU = 0,
+    MENUTYPE_SUBMENU = 1,
+};
+
+/* A row's start argument for the page it opens; 255 arrives as -1. */
+constexpr u8 AS_BEFORE = 255;
+
+struct menu_pages {
+    PageID id;
+    const char *name;  /* none: the page's own name */
+    u8 menu_depth;     /* 0: in the main menu, 1: in a sub-menu */
+    u8 menu_num;       /* the sub-menu it is in, or (depth 0) stands for */
+    MixerMode mixer_mode;
+    u8 pagepos;
+};
+
+constexpr std::array<menu_pages, 25> menus = {{
+    {PAGEID_MENU, "Model menu", 0, 0, MIXER_ALL, 1},
+    {PAGEID_MENU, "Transmitter menu", 0, 1, MIXER_ALL, 17},
+    {PAGEID_USB, nullptr, 0, 0, MIXER_ALL, 0},
+    {PAGEID_ABOUT, nullptr, 0, 1, MIXER_ALL, AS_BEFORE},
+    {PAGEID_MODEL, nullptr, 1, 0, MIXER_ALL, AS_BEFORE},
+    {PAGEID_MIXER, nullptr, 1, 0, MIXER_ADVANCED, 0},
+    {PAGEID_REVERSE, nullptr, 1, 0, MIXER_STANDARD, AS_BEFORE},
+    {PAGEID_DREXP, nullptr, 1, 0, MIXER_STANDARD, AS_BEFORE},
+    {PAGEID_SUBTRIM, nullptr, 1, 0, MIXER_STANDARD, AS_BEFORE},
+    {PAGEID_TRAVELADJ, nullptr, 1, 0, MIXER_STANDARD, AS_BEFORE},
+    {PAGEID_THROCURVES, nullptr, 1, 0, MIXER_STANDARD, AS_BEFORE},
+    {PAGEID_PITCURVES, nullptr, 1, 0, MIXER_STANDARD, AS_BEFORE},
+    {PAGEID_THROHOLD, nullptr, 1, 0, MIXER_STANDARD, AS_BEFORE},
+    {PAGEID_GYROSENSE, nullptr, 1, 0, MIXER_STANDARD, AS_BEFORE},
+    {PAGEID_SWASH, nullptr, 1, 0, MIXER_STANDARD, AS_BEFORE},
+    {PAGEID_FAILSAFE, nullptr, 1, 0, MIXER_STANDARD, AS_BEFORE},
+    {PAGEID_SWITCHASSIGN, nullptr, 1, 0, MIXER_STANDARD, AS_BEFORE},
+    {PAGEID_TIMER, nullptr, 1, 0, MIXER_ALL, AS_BEFORE},
+    {PAGEID_TELEMCFG, nullptr, 1, 0, MIXER_ALL, AS_BEFORE},
+    {PAGEID_TRIM, nullptr, 1, 0, MIXER_ADVANCED, AS_BEFORE},
+    {PAGEID_DATALOG, nullptr, 1, 0, MIXER_ALL, AS_BEFORE},
+    {PAGEID_MAINCFG, nullptr, 1, 0, MIXER_ALL, AS_BEFORE},
+    {PAGEID_TXCFG, nullptr, 1, 1, MIXER_ALL, AS_BEFORE},
+    {PAGEID_CHANMON, nullptr, 1, 1, MIXER_ALL, AS_BEFORE},
+    {PAGEID_TELEMMON, nullptr, 1, 1, MIXER_ALL, AS_BEFORE},
+}};
+
+constexpr int NUM_SUBMENUS = 2;
+constexpr int ROWS_SHOWN = 4;  /* 51 pixels of 13-pixel rows */
+/* low 4 bits: the menu type shown; high 4 bits: the sub-menu */
+u8 menu_type_flag;
+/* position codes of the main menu and of sub-menus 0 and 1 */
+u16 current_selected[1 + NUM_SUBMENUS];
+
+auto &mo = gui_objs.u.menu;
+auto &mp = pagemem.u.menu_page;
+static_assert(sizeof mo.name / sizeof mo.name[0] == ROWS_SHOWN, "a name label for each shown row");
+
+bool in_mode(const menu_pages &row)
+{
+    return row.mixer_mode == MIXER_ALL || row.mixer_mode == Model.mixer_mode;
+}
+
+bool submenu_has_rows(u8 submenu);
+
+/* The row belongs to the menu of this type (and sub-menu) and opens
+   something that is built. */
+bool row_shown(const menu_pages &row, u8 type, u8 submenu)
+{
+    if (row.menu_depth != type || !in_mode(row))
+        return false;
+    if (type == MENUTYPE_SUBMENU && row.menu_num != submenu)
+        return false;
+    if (row.id == PAGEID_MENU)
+        return submenu_has_rows(row.menu_num);
+    return PAGE_Exists(row.id);
+}
+
+bool submenu_has_rows(u8 submenu)
+{
+    for (const menu_pages &row : menus)
+        if (row.menu_depth == MENUTYPE_SUBMENU && row_shown(row, MENUTYPE_SUBMENU, submenu))
+            return true;
+    return false;
+}
+
+u8 shown_type(void)
+{
+    return menu_type_flag & 0x0f;
+}
+
+u8 shown_submenu(void)
+{
+    return menu_type_flag >> 4;
+}
+
+/* The table row shown as menu row r, or none. */
+const menu_pages *nth_row(int r)
+{
+    for (const menu_pages &row : menus)
+        if (row_shown(row, shown_type(), shown_submenu()) && r-- == 0)
+            return &row;
+    return nullptr;
+}
+
+int count_rows(void)
+{
+    int count = 0;
+    while (nth_row(count))
+        count++;
+    return count;
+}
+
+const char *idx_cb(guiObject_t *obj, const void *data)
+{
+    (void)obj;
+    tfp_snprintf(tempstring, sizeof tempstring, "%d.", static_cast<int>(reinterpret_cast<intptr_t>(data)));
+    return tempstring;
+}
+
+const char *name_cb(guiObject_t *obj, const void *data)
+{
+    (void)obj;
+    const menu_pages *row = static_cast<const menu_pages *>(data);
+    return row->name ? _tr(row->name) : PAGE_GetName(row->id);
+}
+
+void press_cb(guiObject_t *obj, s8 press_type, const void *data)
+{
+    (void)obj;
+    if (press_type != PRESS_RELEASE)
+        return;
+    const menu_pages *row = static_cast<const menu_pages *>(data);
+    menu_type_flag = static_cast<u8>((row->menu_num << 4) | row->menu_depth);
+    PAGE_ChangeByID(row->id, static_cast<s8>(row->pagepos));
+}
+
+int row_cb(int absrow, int relrow, int y, void *data)
+{
+    (void)data;
+    const menu_pages *row = nth_row(absrow);
+    if (!row)
+        return 0;
+    GUI_CreateLabelBox(&mo.idx[relrow], 0, y, 16, 12, &Display.font[STYLE_TINY], idx_cb, nullptr,
+                       reinterpret_cast<const void *>(static_cast<intptr_t>(absrow + 1)));
+    GUI_CreateLabelBox(&mo.name[relrow], 17, y, 0, 12, &labelDesc, name_cb, press_cb, row);
+    return 1;
+}
+
+guiObject_t *getobj_cb(int relrow, int col, void *data)
+{
+    (void)col;
+    (void)data;
+    return &mo.name[relrow].header;
+}
+
+u8 action_cb(u32 buttons, u8 flags, void *data)
+{
+    (void)data;
+    if (flags & BUTTON_RELEASE)
+        return 1;
+    if (!(buttons & BUTTON_MASK(BUT_EXIT)))
+        return 0;
+    if (shown_type() == MENUTYPE_SUBMENU)
+        PAGE_ChangeByID(PAGEID_MENU, static_cast<s8>(menu_type_flag & 0xf0));
+    else
+        PAGE_ChangeByID(PAGEID_MAIN, 0);
+    return 1;
+}
+
+} // namespace
+
+void PAGE_MenuInit(int page)
+{
+    PAGE_SetModal(0);
+    PAGE_SetActionCB(action_cb);
+    PAGE_RemoveAllObjects();
+    if (page != -1)
+        menu_type_flag = static_cast<u8>(page);
+    /* anything but a known sub-menu shows the main menu */
+    if (shown_type() != MENUTYPE_SUBMENU || shown_submenu() >= NUM_SUBMENUS)
+        menu_type_flag &= 0xf0;
+    if (shown_type() == MENUTYPE_MAINMENU) {
+        PAGE_ShowHeader(_tr("Main menu"));
+        mp.current_selected = &current_selected[0];
+    } else {
+        PAGE_ShowHeader(_tr(menus[shown_submenu()].name));
+        mp.current_selected = &current_selected[shown_submenu() + 1];
+    }
+    labelDesc.style = LABEL_LEFTCENTER;
+    GUI_CreateScrollable(&mo.scrollable, 0, 13, 128, 51, 13, static_cast<u8>(count_rows()), row_cb, getobj_cb,
+                         nullptr, nullptr);
+    /* a code left in a longer list is brought back into this one */
+    guiObject_t *obj = GUI_ShowScrollableRowOffset(&mo.scrollable, *mp.current_selected);
+    if (obj)
+        GUI_SetSelected(obj);
+}
+
+void PAGE_MenuExit(void)
+{
+    *mp.current_selected = GUI_ScrollableGetObjRowOffset(&mo.scrollable, GUI_GetSelected());
+}
+
+void PAGE_MenuResetPositions(void)
+{
+    menu_type_flag = 0;
+    for (u16 &pos : current_selected)
+        pos = 0;
+}
