@@ -9,6 +9,7 @@
 #include "misc.h"
 #include "mixer.h"
 #include "music.h"
+#include "pages/common/_dialogs.h"
 #include "target.h"
 
 const std::array<const char *, PROTOCOL_COUNT> ProtocolNames = {
@@ -354,15 +355,18 @@ s8 PROTOCOL_GetTelemetryState(void)
 }
 
 /* Safety first, then the binding dialog, then the end of binding. The
-   dialogs themselves are not part of this firmware yet: the safety dialog
-   is what starts a waiting protocol, so until then it stays waiting. */
+   safety dialog starts the waiting protocol itself once the inputs are
+   safe (or its Ok forces it); the binding dialog is made on the first
+   pass of a bind phase and only refreshed after that. */
 void PROTOCOL_CheckDialogs(void)
 {
-    if (PROTOCOL_WaitingForSafe())
-        return;
-    if (PROTOCOL_Binding()) {
+    if (PROTOCOL_WaitingForSafe()) {
+        PAGE_ShowSafetyDialog();
+    } else if (PROTOCOL_Binding()) {
+        PAGE_ShowBindingDialog((proto_state & PROTOSTATE_BIND_DIALOG) ? 1 : 0);
         proto_state |= PROTOSTATE_BIND_DIALOG;
     } else if (proto_state & PROTOSTATE_BIND_DIALOG) {
+        PAGE_CloseBindingDialog();
         MUSIC_Play(MUSIC_DONE_BINDING);
         proto_state &= static_cast<u8>(~PROTOSTATE_BIND_DIALOG);
     }

@@ -11,8 +11,10 @@
 
 #include "config/model.h"
 #include "config/tx.h"
+#include "gui/gui.h"
 #include "headless.h"
 #include "mixer.h"
+#include "pages/common/_dialogs.h"
 #include "protocol/protocol.h"
 #include "saved_globals.h"
 #include "target.h"
@@ -72,6 +74,8 @@ protected:
     void TearDown() override
     {
         PROTOCOL_DeInit();
+        /* the safety and binding dialogs the manager opened */
+        GUI_RemoveAllObjects();
         for (int i = 0; i < static_cast<int>(ARRAY_SIZE(FAKED)); i++)
             PROTOCOL_SetCmds(FAKED[i], saved_cmds[i]);
         memset(&Model, 0, sizeof Model);
@@ -264,6 +268,7 @@ TEST_F(Protocol, AnUnsafeModelWaitsUntilStartedByForceOrOnceSafe)
     PROTOCOL_Bind();
     PROTOCOL_CheckDialogs();
     EXPECT_TRUE(PROTOCOL_WaitingForSafe());
+    EXPECT_EQ(PAGE_OpenDialog(), DIALOG_SAFETY);
     EXPECT_EQ(fake.calls, std::vector<ProtoCmds>({PROTOCMD_DEINIT}));
     HEADLESS_Tick(3);
     EXPECT_EQ(fake.timer_runs, 0);
@@ -336,6 +341,7 @@ TEST_F(Protocol, TheEndOfBindingFromTheTickPlaysTheDoneSoundOnce)
     PROTOCOL_SetBindState(0xFFFFFFFF);
     for (int i = 0; i < 3; i++)
         PROTOCOL_CheckDialogs();
+    EXPECT_EQ(PAGE_OpenDialog(), DIALOG_BINDING);
     fake.end_bind_at = CLOCK_getms() + 50;
     HEADLESS_Tick(100);
     EXPECT_EQ(PROTOCOL_Binding(), 0u);
@@ -343,6 +349,7 @@ TEST_F(Protocol, TheEndOfBindingFromTheTickPlaysTheDoneSoundOnce)
     for (int i = 0; i < 3; i++)
         PROTOCOL_CheckDialogs();
     EXPECT_EQ(HEADLESS_TakeOutput(), "beep\n");
+    EXPECT_EQ(PAGE_OpenDialog(), DIALOG_NONE);
     EXPECT_EQ(chdir(saved_cwd), 0);
 }
 
