@@ -29,7 +29,8 @@ struct ItemName {
     char value;  /* the number or letter joined to both names */
 };
 
-/* Items 0-10 of each type; the DSM items above 10 have no names. */
+/* Items 0-10 of each type, their names shown through _tr; the DSM items
+   above 10 have no names. */
 constexpr std::array<ItemName, TELEM_VODU_LAST + 1> vodu_names = {{
     {"", "None", SUFFIX_NONE, 0},
     {"TelemV", "Volt", SUFFIX_NUMBER, 1},
@@ -44,6 +45,7 @@ constexpr std::array<ItemName, TELEM_VODU_LAST + 1> vodu_names = {{
     {"", "", SUFFIX_NONE, 0},
 }};
 
+/* The DSM type's items, their names shown through _tr. */
 constexpr std::array<ItemName, TELEM_DSM_FLOG_TEMP1 + 1> dsm_names = {{
     {"", "None", SUFFIX_NONE, 0},
     {"Fades", "Fades", SUFFIX_LETTER, 'A'},
@@ -58,7 +60,8 @@ constexpr std::array<ItemName, TELEM_DSM_FLOG_TEMP1 + 1> dsm_names = {{
     {"TelemT", "Temp", SUFFIX_NONE, 0},
 }};
 
-/* Short names of the GPS items from TELEM_GPS_LAT on; they have no long names. */
+/* Short names of the GPS items from TELEM_GPS_LAT on, shown through _tr;
+   they have no long names. */
 constexpr std::array<const char *, TELEM_GPS_HEADING - TELEM_GPS_LAT + 1> gps_short_names = {
     "Latitude", "Longitude", "Altitude", "Speed", "Time", "", "",
 };

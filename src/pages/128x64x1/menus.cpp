@@ -29,6 +29,7 @@ struct menu_pages {
     u8 pagepos;
 };
 
+/* The rows; a row's own name is shown through _tr. */
 constexpr std::array<menu_pages, 25> menus = {{
     {PAGEID_MENU, "Model menu", 0, 0, MIXER_ALL, 1},
     {PAGEID_MENU, "Transmitter menu", 0, 1, MIXER_ALL, 17},
