@@ -20,7 +20,7 @@ namespace {
 /* One row per page id. A row whose init is none belongs to a page that is
    not built yet: changes to it are ignored and menus leave it out. */
 constexpr std::array<page, PAGEID_LAST> page_table = {{
-    {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_MAIN]},
+    {PAGE_MainInit, PAGE_MainEvent, PAGE_MainExit, PAGE_NAMES[PAGEID_MAIN]},
     {PAGE_MenuInit, nullptr, PAGE_MenuExit, PAGE_NAMES[PAGEID_MENU]},
     {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_REVERSE]},
     {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_DREXP]},

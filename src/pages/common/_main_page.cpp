@@ -10,6 +10,7 @@
 #include "gui/128x64x1/screen_clip.h"
 #include "inputs.h"
 #include "screen/lcd_gfx.h"
+#include "target/common/emu/printf.h"
 #include "telemetry.h"
 #include "timer.h"
 
@@ -147,6 +148,22 @@ u8 MAINPAGE_ElemSource(const struct elem *e)
     default:
         return 0;
     }
+}
+
+const char *MAINPAGE_BatteryText(char *str, int len, int mv)
+{
+    if (mv <= 1000) {
+        if (len > 0)
+            str[0] = '\0';
+        return str;
+    }
+    tfp_snprintf(str, len, "%2d.%02dV", mv / 1000, (mv % 1000) / 10);
+    return str;
+}
+
+bool MAINPAGE_BatteryChanged(int shown_mv, int new_mv)
+{
+    return new_mv / 10 != shown_mv / 10 && new_mv / 10 != shown_mv / 10 + 1;
 }
 
 const char *GetElemName(int type)

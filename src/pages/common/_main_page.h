@@ -42,6 +42,12 @@ int MAINPAGE_NumElems(void);
    nothing. */
 u8 MAINPAGE_ElemSource(const struct elem *e);
 
+/* The battery read-out of mv millivolts: "" up to 1000 mV, else " 9.00V". */
+const char *MAINPAGE_BatteryText(char *str, int len, int mv);
+/* Whether a new battery reading replaces the shown one: a rise of one
+   10 mV step is not shown, so the read-out does not flicker. */
+bool MAINPAGE_BatteryChanged(int shown_mv, int new_mv);
+
 /* The translated name of an element type; "" past the last type. */
 const char *GetElemName(int type);
 /* The translated family word of a type ("Box", "Toggle", ...). */
