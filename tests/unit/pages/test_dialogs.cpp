@@ -127,24 +127,33 @@ TEST_F(Dialogs, SafetyTextListsTheUnsafeInputsInOrderAndAtMostFive)
         const char *name;
         int unsafe;  /* inputs 1 to n get the maximum as their safe value */
         int shown;
+        bool throttle_channel;  /* entry 0 too: the protocol's throttle channel at its minimum */
     } cases[] = {
-        {"three", 3, 3},
-        {"seven", 7, 5},
+        {"three", 3, 3, false},
+        {"seven", 7, 5, false},
+        {"the throttle channel first, then four of five", 5, 4, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         memset(Model.safety, 0, sizeof Model.safety);
         for (int i = 1; i <= c.unsafe; i++)
             unsafe_input(i, SAFE_MAX);
+        if (c.throttle_channel)
+            Model.safety[0] = SAFE_MIN;
         PROTOCOL_Init(0);
         ASSERT_TRUE(PROTOCOL_WaitingForSafe());
         check();
         ASSERT_EQ(PAGE_OpenDialog(), DIALOG_SAFETY) << SCREEN_Describe();
 
         std::string want;
+        if (c.throttle_channel) {
+            /* this protocol sends the throttle on its third channel */
+            const int percent = MIXER_GetChannel(2, APPLY_SAFETY) / 100;
+            want = "Ch3 is " + std::to_string(percent) + "%,\nsafe value = -100%";
+        }
         volatile s16 *inputs = MIXER_GetInputs();
         for (int i = 1; i <= c.shown; i++)
-            want += (i > 1 ? "\n" : "") + entry(i, inputs[i] / 100, 100);
+            want += (want.empty() ? "" : "\n") + entry(i, inputs[i] / 100, 100);
         EXPECT_EQ(dialog_text(), want);
         EXPECT_EQ(dialog()->box.x, 2);
         EXPECT_EQ(dialog()->box.y, 5);
@@ -425,6 +434,21 @@ TEST_F(Dialogs, StandardMixerQuestionWithoutAGoodTemplateWarnsAndLeavesTheModel)
         EXPECT_EQ(PAGE_OpenDialog(), DIALOG_NONE);
         HEADLESS_TakeOutput();
     }
+}
+
+TEST_F(Dialogs, StandardMixerQuestionWithAGoodTemplateRedrawsTheWidgetAndWarnsOfNothing)
+{
+    build_page();
+    std::filesystem::create_directory("template");
+    std::ofstream(STDMIXER_TEMPLATE) << "; a template that reads\n";
+    GUI_RefreshScreen();
+    PAGE_ShowInvalidStandardMixerDialog(&page_a.header);
+    tap(BUT_UP);
+    tap(BUT_ENTER);
+    EXPECT_EQ(PAGE_OpenDialog(), DIALOG_NONE);
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_TRUE(page_a.header.flags & OBJ_DIRTY);
+    EXPECT_EQ(SCREEN_Selected()->text, "Save");
 }
 
 TEST_F(Dialogs, StandardMixerQuestionCancelChangesNothing)
