@@ -10,6 +10,7 @@
 #include "fake_pages.h"
 #include "mixer_standard.h"
 #include "page_fixture.h"
+#include "protocol/protocol.h"
 #include "screen_model.h"
 
 namespace {
@@ -264,6 +265,51 @@ TEST_F(PagesTest, PagesNotBuiltAreNoValidQuickPages)
             EXPECT_FALSE(PAGE_IsValid(id)) << id;
         }
     EXPECT_TRUE(PAGE_Exists(PAGEID_MENU));
+}
+
+} // namespace
+
+namespace {
+
+uintptr_t telemetry_answer;
+uintptr_t telemetry_cmds(enum ProtoCmds cmd)
+{
+    return cmd == PROTOCMD_TELEMETRYSTATE ? telemetry_answer : 0;
+}
+
+TEST_F(PagesTest, TelemetryStateText)
+{
+    struct Case {
+        Protocols protocol;
+        uintptr_t answer;
+        int result;
+        const char *text;
+    };
+    const std::vector<Case> cases = {
+        {PROTOCOL_NONE, 1, 0, "Telemetry\nis not supported"},
+        {PROTOCOL_PPM, 0xff, 0, "Telemetry\nis not supported"},
+        {PROTOCOL_PPM, 0, 0, "Telemetry\nis turned off"},
+        {PROTOCOL_PPM, 1, 1, "untouched"},
+        {PROTOCOL_PPM, 0x101, 1, "untouched"},  // only the low byte counts
+    };
+    PROTOCOL_DeInit();
+    const ProtoCmdFunc saved = PROTOCOL_SetCmds(PROTOCOL_PPM, telemetry_cmds);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer);
+        Model.protocol = c.protocol;
+        PROTOCOL_Load(1);
+        telemetry_answer = c.answer;
+        char text[40] = "untouched";
+        EXPECT_EQ(PAGE_TelemStateCheck(text, sizeof text), c.result);
+        EXPECT_STREQ(text, c.text);
+    }
+    char small[12] = "";
+    Model.protocol = PROTOCOL_NONE;
+    PROTOCOL_Load(1);
+    PAGE_TelemStateCheck(small, sizeof small);
+    EXPECT_STREQ(small, "Telemetry\ni");
+    PROTOCOL_DeInit();
+    PROTOCOL_SetCmds(PROTOCOL_PPM, saved);
 }
 
 } // namespace
