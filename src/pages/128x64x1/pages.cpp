@@ -44,9 +44,9 @@ constexpr std::array<page, PAGEID_LAST> page_table = {{
     {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_TXCFG]},
     {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_TELEMMON]},
     {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_CHANMON]},
-    {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_USB]},
-    {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_ABOUT]},
-    {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_SPLASH]},
+    {PAGE_USBInit, PAGE_USBEvent, PAGE_USBExit, PAGE_NAMES[PAGEID_USB]},
+    {PAGE_AboutInit, nullptr, nullptr, PAGE_NAMES[PAGEID_ABOUT]},
+    {PAGE_SplashInit, PAGE_SplashEvent, PAGE_SplashExit, PAGE_NAMES[PAGEID_SPLASH]},
 }};
 
 /* The six navigation keys the framework sees before the GUI does. */

@@ -2,6 +2,7 @@
    ENTER wait loops that hold the handset while the drive is active. */
 #include "pages/common/_usb_page.h"
 
+#include "main.h"
 #include "target.h"
 #include "target/zud_orov10/capabilities.h"
 
@@ -40,7 +41,8 @@ void wait_release(void)
 }
 
 /* Polls once a tick until ENTER is in the wanted state; only the buttons,
-   the watchdog and the power switch are served meanwhile. */
+   the watchdog and the power switch are served meanwhile. Turning the
+   power off saves what changed, as at any other power-off. */
 void wait_enter(bool pressed)
 {
     for (;;) {
@@ -49,7 +51,7 @@ void wait_enter(bool pressed)
         if (held == pressed)
             return;
         if (PWR_CheckPowerSwitch())
-            PWR_Shutdown();
+            MAIN_Exit(MAIN_SaveChanged());
         CLOCK_WaitTick();
     }
 }
