@@ -38,25 +38,13 @@ std::vector<std::pair<std::string, std::string>> entries(const std::string &text
     return out;
 }
 
-class ShippedLanguages : public ::testing::Test {
-protected:
-    ScratchDir scratch{"shipped-lang"};
-    void SetUp() override
-    {
-        ASSERT_EQ(mkdir("language", 0755), 0);
-        HEADLESS_Reset();
-    }
-    void TearDown() override
-    {
-        CONFIG_ReadLang(0);
-        HEADLESS_Reset();
-    }
-};
-
 } // namespace
 
-TEST_F(ShippedLanguages, EveryTemplateTextIsTranslatedByTheReader)
+TEST(ShippedLanguages, EveryTemplateTextIsTranslatedByTheReader)
 {
+    ScratchDir scratch{"shipped-lang"};
+    ASSERT_EQ(mkdir("language", 0755), 0);
+    HEADLESS_Reset();
     const std::string dir = VELMORA_SOURCE_DIR "/filesystem/zere10/language";
     const auto texts = entries(read_file(VELMORA_SOURCE_DIR "/tools/lang_template.txt"));
     ASSERT_GT(texts.size(), 100u);
@@ -86,4 +74,5 @@ TEST_F(ShippedLanguages, EveryTemplateTextIsTranslatedByTheReader)
         std::filesystem::remove("language/" + f.path().filename().string());
     }
     EXPECT_GE(files, 2);
+    HEADLESS_Reset();
 }
