@@ -471,9 +471,12 @@ bool LANGTEXT_Escape(const std::string &text, std::string &line)
 std::string LANGTEXT_Template(const std::vector<SourceText> &texts)
 {
     std::string out = "Name of the language\n"
-                      "# Every text the interface translates, collected from the sources by\n"
-                      "# collect_texts. Each \":English\" line is followed by its translation;\n"
-                      "# \\n is a line break, \\t a tab. Keep every %-conversion as it is.\n";
+                      "# Every text the interface translates, as collected from the sources by\n"
+                      "# \"collect_texts --write src tools/lang_template.txt\". Each \":English\"\n"
+                      "# line is followed by its translation; \\n is a line break, \\t a tab.\n"
+                      "# Keep every %-conversion as it is. A translation is a file named\n"
+                      "# language/langXX.txt (at most 12 characters) whose first line is the\n"
+                      "# language's own name, with LF line ends.\n";
     std::string group;
     for (const SourceText &t : texts) {
         const std::string file = t.where.substr(0, t.where.rfind(':'));
