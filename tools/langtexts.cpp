@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -83,6 +84,19 @@ std::string read_literal(const std::string &s, size_t &pos, int &line)
     return out;
 }
 
+/* A preprocessor line at pos that may hold code (a macro's body, a
+   condition), as against an include, a pragma or a message. */
+bool directive_has_code(const std::string &s, size_t pos)
+{
+    pos++;
+    while (pos < s.size() && (s[pos] == ' ' || s[pos] == '\t'))
+        pos++;
+    for (const char *word : {"include", "pragma", "error", "warning", "line"})
+        if (s.compare(pos, strlen(word), word) == 0)
+            return false;
+    return true;
+}
+
 void push_string(Lexed &lx, std::string value, int line)
 {
     if (!lx.tokens.empty() && lx.tokens.back().kind == TOK_STRING)
@@ -111,7 +125,8 @@ Lexed lex(const SourceFile &file)
             pos++;
             continue;
         }
-        if (c == '#' && line_start) { /* a preprocessor line, with its continuations */
+        if (c == '#' && line_start && !directive_has_code(s, pos)) {
+            /* an include or a message to the compiler: no texts of the interface */
             while (pos < s.size() && s[pos] != '\n') {
                 if (s[pos] == '\\' && pos + 1 < s.size() && s[pos + 1] == '\n') {
                     line++;
@@ -314,8 +329,9 @@ struct Collector {
         if (i == 0)
             return false;
         const Token &prev = tk[i - 1];
-        if (prev.kind == TOK_IDENT)
-            return prev.text != "return" && prev.text != "case";
+        if (prev.kind == TOK_IDENT) /* not a macro's name before its body */
+            return prev.text != "return" && prev.text != "case" &&
+                   !(i >= 2 && tk[i - 2].kind == TOK_IDENT && tk[i - 2].text == "define");
         return is_punct(prev, "*") || is_punct(prev, "&");
     }
 

@@ -37,7 +37,7 @@ TEST(LangTexts, CollectsWhatIsTranslatedAndNothingElse)
         {"tr_snprintf(buf, len(a, b), \"%s of %d\", _tr(\"Ch\"), 2);", {"%s of %d", "Ch"}},
         {"char c = '\"'; y = _tr(\"Quote \\\"x\\\"\"); // _tr(\"in a comment\")", {"Quote \"x\""}},
         {"/* _tr(\"in a block\") */ #include \"a.h\"\n_tr(\"A\\x41\\101\");", {"AAA"}},
-        {"#define T(x) _tr(\"in a macro\")\n_tr(\"after\");", {"after"}},
+        {"#define HEADER _tr(\"In a macro\")\n#pragma once \"no\"\n_tr(\"after\");", {"In a macro", "after"}},
         {"const char *_tr(const char *str);\nint tr_snprintf(char *buf, int len, const char *f, ...);", {}},
         {"_tr(\"Twice\"); _tr(\"Twice\"); _tr(\"\");", {"Twice"}},
         {"constexpr std::array<const char *, 2> names = {\"One\", \"Two\"};\n"
