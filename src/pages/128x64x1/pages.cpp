@@ -40,7 +40,7 @@ constexpr std::array<page, PAGEID_LAST> page_table = {{
     {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_TELEMCFG]},
     {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_TRIM]},
     {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_DATALOG]},
-    {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_MAINCFG]},
+    {PAGE_MainLayoutInit, PAGE_MainLayoutEvent, PAGE_MainLayoutExit, PAGE_NAMES[PAGEID_MAINCFG]},
     {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_TXCFG]},
     {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_TELEMMON]},
     {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_CHANMON]},
