@@ -115,7 +115,19 @@ void move_by(int dx, int dy)
     nx = nx < 0 ? 0 : nx;
     ny = ny < 1 ? 1 : ny;
     ELEM_SetPosType(e, static_cast<u16>(nx), static_cast<u16>(ny), ELEM_TYPE(e));
-    show_editor();
+    /* the placeholder moves in place: rebuilding the page would end the
+       long press that repeats the move */
+    guiObject_t *obj = &widgets().elem[idx].header;
+    obj->box.x = static_cast<u16>(nx);
+    obj->box.y = static_cast<u16>(ny);
+    if (ELEM_TYPE(e) == ELEM_MODELICO) {
+        u16 ax = obj->box.x, ay = obj->box.y;
+        AdjustIconSize(&ax, &ay, &h, &w);
+        obj->box.width = w;
+        obj->box.height = h;
+    }
+    notify_cb(obj);
+    GUI_RedrawAllObjects();
 }
 
 u8 editor_keys(u32 buttons, u8 flags, void *data)
