@@ -7,8 +7,10 @@
 #include "config/language.h"
 #include "config/model.h"
 #include "config/tx.h"
+#include "gui/gui.h"
 #include "mixer.h"
 #include "music.h"
+#include "pages/128x64x1/pages.h"
 #include "pages/common/_usb_page.h"
 #include "protocol/interface.h"
 #include "protocol/protocol.h"
@@ -72,7 +74,9 @@ void MAIN_Startup(void)
     LCD_SetFont(Display.font[STYLE_DEFAULT].font);
     LCD_SetFontColor(Display.font[STYLE_DEFAULT].font_color);
     MUSIC_Play(MUSIC_STARTUP);
+    GUI_HandleButtons(1);
     MIXER_Init();
+    PAGE_Init();
     CLOCK_StartWatchdog();
 
     priority_ready = 0;
@@ -80,6 +84,7 @@ void MAIN_Startup(void)
     CLOCK_SetMsecCallback(MEDIUM_PRIORITY, 5);
     CLOCK_WaitReady(2);
     PROTOCOL_Init(0);
+    GUI_DrawScreen();
 }
 
 void MAIN_Run(void)
@@ -109,9 +114,11 @@ void EventLoop(void)
     TOUCH_Handler();
     if (priority_ready & 2) {
         priority_ready.fetch_and(static_cast<u8>(~2u));
+        PAGE_Event();
         PROTOCOL_CheckDialogs();
         TIMER_Update();
         TELEMETRY_Alarm();
+        GUI_RefreshScreen();
     }
 }
 

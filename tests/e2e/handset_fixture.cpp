@@ -147,6 +147,49 @@ double HandsetTest::cpu_share(std::chrono::milliseconds span)
     return static_cast<double>(after_span - before) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
 }
 
+LcdArt HandsetTest::lcd_now()
+{
+    const LcdReading reading = read_lcd(x_->grab(window_));
+    return reading.error.empty() ? reading.art : LcdArt{};
+}
+
+LcdArt HandsetTest::lcd_settled(std::chrono::milliseconds quiet, std::chrono::milliseconds within)
+{
+    const auto deadline = after(within);
+    LcdArt last = lcd_now();
+    auto since = Clock::now();
+    while (Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        LcdArt now = lcd_now();
+        if (now != last) {
+            last = std::move(now);
+            since = Clock::now();
+        } else if (Clock::now() - since >= quiet) {
+            break;
+        }
+    }
+    return last;
+}
+
+::testing::AssertionResult HandsetTest::lcd_matches_golden(const std::string &name, std::chrono::milliseconds within)
+{
+    const std::string path = std::string(VELMORA_SOURCE_DIR) + "/tests/e2e/golden/" + name + ".txt";
+    const char *update = getenv("VELMORA_UPDATE_GOLDEN");
+    if (update && update[0] == '1') {
+        std::ofstream out(path, std::ios::binary);
+        for (const std::string &row : lcd_settled(std::chrono::milliseconds(400), within))
+            out << row << "\n";
+        return ::testing::AssertionSuccess();
+    }
+    LcdArt expected;
+    std::ifstream in(path, std::ios::binary);
+    for (std::string row; std::getline(in, row);)
+        expected.push_back(row);
+    if (expected.empty())
+        return ::testing::AssertionFailure() << "no golden picture " << path;
+    return lcd_shows(expected, within);
+}
+
 std::string HandsetTest::read_file(const std::string &path) const
 {
     std::ifstream in(path, std::ios::binary);

@@ -50,6 +50,14 @@ protected:
     Picture close_question_reference();
     // Waits until the LCD shows `expected`.
     ::testing::AssertionResult lcd_shows(const LcdArt &expected, std::chrono::milliseconds within = SETTLE);
+    // What the LCD shows now (empty art when it cannot be read).
+    LcdArt lcd_now();
+    // Waits until the LCD has shown the same picture for `quiet`; that picture.
+    LcdArt lcd_settled(std::chrono::milliseconds quiet = std::chrono::milliseconds(400),
+                       std::chrono::milliseconds within = SETTLE);
+    // Compares the LCD with the ASCII art in tests/e2e/golden/<name>.txt; with
+    // VELMORA_UPDATE_GOLDEN=1 the settled picture is written there instead.
+    ::testing::AssertionResult lcd_matches_golden(const std::string &name, std::chrono::milliseconds within = SETTLE);
     // Waits for the program to end; its wait status, if it did.
     std::optional<int> exit_status(std::chrono::milliseconds within = SETTLE);
     bool running();

@@ -1,5 +1,5 @@
-// End-to-end: what the window shows right after the program has started
-// with the bundled settings (stick mode 2).
+// End-to-end: the read-outs right after the program has started with the
+// bundled settings (stick mode 2); the screens are tested in test_screens.
 #include "handset_fixture.h"
 
 namespace e2e {
@@ -18,16 +18,6 @@ TEST_F(Start, InputReadoutsShowModeTwoCentres)
     for (int input = 1; input <= 20; input++)
         EXPECT_TRUE(shows(input_readout(input), expected[input - 1]));
 }
-
-TEST_F(Start, LcdIsUnlitAfterAKey)
-{
-    press("m");  // a switch this handset does not read: only the redraw is seen
-    EXPECT_TRUE(lcd_shows(blank_lcd()));
-}
-
-// The first paint of the window comes before the picture is cleared, and the
-// clear does not ask for a redraw, so the LCD shows black until the first key.
-TEST_F(Start, DISABLED_LcdIsUnlitWithoutAnyKey) { EXPECT_TRUE(lcd_shows(blank_lcd())); }
 
 }  // namespace
 }  // namespace e2e

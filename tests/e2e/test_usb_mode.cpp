@@ -75,16 +75,13 @@ TEST_F(UsbMode, WholeRedrawShowsThePushedPicture)
     }
 }
 
-// The clear after the wait is pushed only with the next drawing or redraw.
-TEST_F(UsbMode, ClearShowsWithTheNextRedrawOnly)
+// After the wait start-up goes on and draws its first screen: without a
+// filesystem there is no font nor picture, so the LCD is blank.
+TEST_F(UsbMode, AfterTheWaitTheFirstScreenReplacesTheLogo)
 {
     ASSERT_TRUE(lcd_shows(usb_logo_lcd()));
     press("Return");
     ASSERT_TRUE(output().wait_for_line(std::regex("^Contrast: 5$"), after(SETTLE))) << output().text();
-    // The main loop runs, but nothing has been drawn since the clear.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_TRUE(lcd_shows(usb_logo_lcd(), std::chrono::milliseconds(0)));
-    press("m");
     EXPECT_TRUE(lcd_shows(blank_lcd()));
 }
 

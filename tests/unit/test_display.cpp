@@ -12,6 +12,7 @@
 
 #include "config/display.h"
 #include "headless.h"
+#include "saved_globals.h"
 #include "scratch.h"
 #include "screen/lcd_gfx.h"
 #include "screen/lcd_string.h"
@@ -38,9 +39,13 @@ protected:
     fs::path old_dir;
 };
 
-class Theme : public ::testing::Test {
+class Theme : public GlobalsTest {
 protected:
-    void SetUp() override { fs::create_directories("media"); }
+    void SetUp() override
+    {
+        fs::create_directories("media");
+        HEADLESS_Reset();  /* what earlier tests printed is not this test's */
+    }
     void TearDown() override { LCD_SetFont(0); }
     /* Reads a theme of the given text with a fresh font registry. */
     static std::string read(const std::string &ini)

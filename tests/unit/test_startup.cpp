@@ -15,6 +15,7 @@
 
 #include "config/tx.h"
 #include "headless.h"
+#include "startup_cleanup.h"
 #include "scratch.h"
 #include "main.h"
 #include "target.h"
@@ -32,14 +33,7 @@ protected:
         HEADLESS_Reset();
         HEADLESS_SetClock(5000);
     }
-    void TearDown() override
-    {
-        CLOCK_ClearMsecCallback(MEDIUM_PRIORITY);
-        CLOCK_ClearMsecCallback(LOW_PRIORITY);
-        CLOCK_StopTimer();
-        priority_ready = 0;
-        Gui.powerdown = 0;
-    }
+    void TearDown() override { HEADLESS_UndoStartup(); }
     std::string tx_path() const { return scratch.path() + "/filesystem/zere10/tx.ini"; }
 };
 

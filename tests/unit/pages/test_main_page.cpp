@@ -17,6 +17,7 @@
 #include "pages/common/_toggle_select.h"
 #include "screen_model.h"
 #include "telemetry.h"
+#include "target/common/emu/emu.h"
 #include "timer.h"
 
 namespace {
@@ -90,7 +91,13 @@ TEST_F(MainPage, BundledLayoutsAsDrawn)
         }
         for (u8 t = 0; t < NUM_TIMERS; t++)
             TIMER_Reset(t);
-        MIXER_CalcChannels(); /* the switches as the handset holds them */
+        /* the handset as it starts: sticks placed by mode 2, switches in
+           their first positions, the mixer fresh */
+        Transmitter.mode = MODE_2;
+        set_stick_positions();
+        Gui.rud_dr = Gui.ele_dr = Gui.ail_dr = Gui.dr = Gui.gear = Gui.mix = Gui.fmod = 0;
+        MIXER_Init();
+        MIXER_CalcChannels();
         HEADLESS_TakeOutput();
         LCD_Clear(0);
         open_page(PAGEID_MAIN);

@@ -12,6 +12,7 @@
 #include "misc_page_fixture.h"
 #include "pages/common/_usb_page.h"
 #include "screen_model.h"
+#include "startup_cleanup.h"
 
 namespace {
 
@@ -83,15 +84,7 @@ protected:
         HEADLESS_Reset();
         HEADLESS_SetClock(5000);
     }
-    void TearDown() override
-    {
-        CLOCK_ClearMsecCallback(MEDIUM_PRIORITY);
-        CLOCK_ClearMsecCallback(LOW_PRIORITY);
-        CLOCK_StopTimer();
-        priority_ready = 0;
-        Gui.powerdown = 0;
-        Gui.buttons = 0;
-    }
+    void TearDown() override { HEADLESS_UndoStartup(); }
     std::string tx_path() const { return scratch.path() + "/filesystem/zere10/tx.ini"; }
 };
 

@@ -1,0 +1,84 @@
+// End-to-end: the handset's screens in the real window: the splash, the main
+// page of the bundled model, the menu and back, and the start-up safety dialog.
+#include "handset_fixture.h"
+
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace e2e {
+namespace {
+
+// The bundled model 1 with a fixed id, so it starts bound and no binding
+// dialog counts down over the screens.
+void give_model1_a_fixed_id(const std::string &root, const std::string &more_safety = "")
+{
+    const std::string path = root + "/models/model1.ini";
+    std::ifstream in(path, std::ios::binary);
+    std::string model((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t radio = model.find("[radio]\n");
+    ASSERT_NE(radio, std::string::npos);
+    model.insert(radio + 8, "fixed_id=123456\n");
+    if (!more_safety.empty()) {
+        const size_t at = model.find("[safety]\nAuto=min\n");
+        ASSERT_NE(at, std::string::npos);
+        model.insert(at + 18, more_safety);
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << model;
+}
+
+class Screens : public HandsetTest {
+protected:
+    void prepare(const std::string &root) override { give_model1_a_fixed_id(root); }
+    // The splash stays 3.5 s (splash_delay=35 in tx.ini), then the main page.
+    void to_main_page()
+    {
+        const LcdArt splash = lcd_settled();
+        const auto deadline = after(std::chrono::seconds(6));
+        while (lcd_now() == splash && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(lcd_matches_golden("main_model1"));
+    }
+};
+
+TEST_F(Screens, ColdStartShowsTheSplashThenTheMainPageWithoutDiagnostics)
+{
+    EXPECT_TRUE(lcd_matches_golden("splash"));
+    to_main_page();
+    // Nothing but the handset's start-up lines and the radio's traffic.
+    static const std::regex diagnostic("Couldn't|Could not|Unknown|Failed|ERROR|Error|Invalid|not built");
+    for (const std::string &line : output().lines())
+        EXPECT_FALSE(std::regex_search(line, diagnostic)) << line;
+}
+
+TEST_F(Screens, EnterOpensTheMenuAndExitReturnsToTheSameMainPage)
+{
+    to_main_page();
+    const LcdArt main_page = lcd_settled();
+    press("Return");
+    EXPECT_TRUE(lcd_matches_golden("main_menu"));
+    press("Escape");
+    EXPECT_TRUE(lcd_shows(main_page));
+}
+
+// In stick mode 2 the elevator is the right vertical stick, which starts at
+// the centre: with a safe value of -100 % for it the protocol waits behind
+// the safety dialog until that stick comes down (key d).
+class SafetyAtStart : public HandsetTest {
+protected:
+    void prepare(const std::string &root) override { give_model1_a_fixed_id(root, "ELE=min\n"); }
+};
+
+TEST_F(SafetyAtStart, DialogClosesWhenTheStickComesDownAndTheRadioStarts)
+{
+    EXPECT_TRUE(lcd_matches_golden("safety_dialog"));
+    EXPECT_FALSE(output().wait_for_line(std::regex("^Radio Channels: "), after(std::chrono::milliseconds(1500))))
+        << "the radio started with the throttle unsafe";
+    for (int i = 0; i < 5; i++)
+        press("d");  // input 3 down to its bottom
+    EXPECT_TRUE(output().wait_for_line(std::regex("^Radio Channels: "), after(SETTLE))) << output().text();
+    EXPECT_TRUE(lcd_matches_golden("splash"));  // the dialog is gone
+}
+
+}  // namespace
+}  // namespace e2e
