@@ -2,6 +2,9 @@
 // page of the bundled model, the menu and back, and the start-up safety dialog.
 #include "handset_fixture.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -78,6 +81,59 @@ TEST_F(SafetyAtStart, DialogClosesWhenTheStickComesDownAndTheRadioStarts)
         press("d");  // input 3 down to its bottom
     EXPECT_TRUE(output().wait_for_line(std::regex("^Radio Channels: "), after(SETTLE))) << output().text();
     EXPECT_TRUE(lcd_matches_golden("splash"));  // the dialog is gone
+}
+
+
+// The number the handset gives a language file: its place among the lang*
+// regular files of language/, in the order the folder lists them.
+int language_number(const std::string &root, const std::string &file)
+{
+    DIR *dir = opendir((root + "/language").c_str());
+    if (!dir)
+        return 0;
+    int count = 0, found = 0;
+    while (const dirent *entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        struct stat st;
+        if (name.compare(0, 4, "lang") != 0 || stat((root + "/language/" + name).c_str(), &st) != 0 ||
+            !S_ISREG(st.st_mode))
+            continue;
+        count++;
+        if (name == file)
+            found = count;
+    }
+    closedir(dir);
+    return found;
+}
+
+// The settings name the German translation: the menu comes up in German, and
+// the setting is still there after the power-off.
+class German : public HandsetTest {
+protected:
+    void prepare(const std::string &root) override
+    {
+        give_model1_a_fixed_id(root);
+        number_ = language_number(root, "lang_de.txt");
+        ASSERT_GT(number_, 0) << "no German translation is shipped";
+        std::string tx = read_file(root + "/tx.ini");
+        const size_t at = tx.find("language=0\n");
+        ASSERT_NE(at, std::string::npos);
+        tx.replace(at, 11, "language=" + std::to_string(number_) + "\n");
+        std::ofstream(root + "/tx.ini", std::ios::binary | std::ios::trunc) << tx;
+    }
+    int number_ = 0;
+};
+
+TEST_F(German, MenuComesUpInGermanAndTheSettingStays)
+{
+    press("Return");  // leaves the splash
+    const LcdArt main_page = lcd_settled();
+    press("Return");
+    EXPECT_TRUE(lcd_matches_golden("main_menu_de"));
+    EXPECT_NE(lcd_settled(), main_page);
+    press("apostrophe");
+    ASSERT_TRUE(exit_status());
+    EXPECT_NE(tx_ini().find("language=" + std::to_string(number_) + "\n"), std::string::npos) << tx_ini();
 }
 
 }  // namespace
