@@ -43,10 +43,15 @@ emu=$!
 window=$(timeout 5 xdotool search --sync --onlyvisible --pid "$emu" | head -n 1)
 [ -n "$window" ] || { echo "$0: the program showed no window" >&2; exit 1; }
 timeout 5 xdotool windowfocus --sync "$window"
-# The window's first paint comes before the LCD picture is cleared; the first key
-# redraws it. "m" moves a switch this handset does not read, so nothing else changes.
-xdotool key m
+# The bundled model binds at start: Return answers the binding dialog, a second
+# Return leaves the splash for the main page; q raises the throttle a little.
+sleep 1
+xdotool key Return
 sleep 0.5
+xdotool key Return
+sleep 0.3
+xdotool key q q q
+sleep 0.8
 import -window "$window" "png:$out"
 
 xdotool key apostrophe
