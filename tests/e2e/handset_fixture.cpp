@@ -171,7 +171,8 @@ LcdArt HandsetTest::lcd_settled(std::chrono::milliseconds quiet, std::chrono::mi
     return last;
 }
 
-::testing::AssertionResult HandsetTest::lcd_matches_golden(const std::string &name, std::chrono::milliseconds within)
+::testing::AssertionResult HandsetTest::lcd_matches_golden(const std::string &name, std::chrono::milliseconds within,
+                                                         int first_ignored_row)
 {
     const std::string path = std::string(VELMORA_SOURCE_DIR) + "/tests/e2e/golden/" + name + ".txt";
     const char *update = getenv("VELMORA_UPDATE_GOLDEN");
@@ -185,9 +186,37 @@ LcdArt HandsetTest::lcd_settled(std::chrono::milliseconds quiet, std::chrono::mi
     std::ifstream in(path, std::ios::binary);
     for (std::string row; std::getline(in, row);)
         expected.push_back(row);
-    if (expected.empty())
+    if (expected.size() != LCD_HEIGHT)
         return ::testing::AssertionFailure() << "no golden picture " << path;
-    return lcd_shows(expected, within);
+    if (first_ignored_row >= LCD_HEIGHT)
+        return lcd_shows(expected, within);
+    const auto cut = [first_ignored_row](LcdArt art) {
+        art.resize(static_cast<size_t>(first_ignored_row));
+        return art;
+    };
+    expected = cut(expected);
+    const auto deadline = after(within);
+    LcdArt seen;
+    do {
+        seen = lcd_now();
+        if (seen.size() == LCD_HEIGHT && cut(seen) == expected)
+            return ::testing::AssertionSuccess();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (Clock::now() < deadline);
+    return ::testing::AssertionFailure() << "the LCD's rows 0 to " << first_ignored_row - 1 << " differ from " << path
+                                         << "\n" << lcd_difference(expected, seen.empty() ? seen : cut(seen));
+}
+
+bool HandsetTest::lcd_leaves(const LcdArt &art, std::chrono::milliseconds within)
+{
+    const auto deadline = after(within);
+    do {
+        const LcdArt now = lcd_now();
+        if (!now.empty() && now != art)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (Clock::now() < deadline);
+    return false;
 }
 
 std::string HandsetTest::read_file(const std::string &path) const

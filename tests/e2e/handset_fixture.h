@@ -57,7 +57,12 @@ protected:
                        std::chrono::milliseconds within = SETTLE);
     // Compares the LCD with the ASCII art in tests/e2e/golden/<name>.txt; with
     // VELMORA_UPDATE_GOLDEN=1 the settled picture is written there instead.
-    ::testing::AssertionResult lcd_matches_golden(const std::string &name, std::chrono::milliseconds within = SETTLE);
+    // Rows from `first_ignored_row` on are left out of the comparison (a version text
+    // that changes with every build).
+    ::testing::AssertionResult lcd_matches_golden(const std::string &name, std::chrono::milliseconds within = SETTLE,
+                                                  int first_ignored_row = LCD_HEIGHT);
+    // Waits until the LCD shows something other than `art`.
+    bool lcd_leaves(const LcdArt &art, std::chrono::milliseconds within = SETTLE);
     // Waits for the program to end; its wait status, if it did.
     std::optional<int> exit_status(std::chrono::milliseconds within = SETTLE);
     bool running();

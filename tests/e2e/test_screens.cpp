@@ -30,6 +30,8 @@ void give_model1_a_fixed_id(const std::string &root, const std::string &more_saf
     std::ofstream(path, std::ios::binary | std::ios::trunc) << model;
 }
 
+constexpr int SPLASH_VERSION_ROW = 51;
+
 class Screens : public HandsetTest {
 protected:
     void prepare(const std::string &root) override { give_model1_a_fixed_id(root); }
@@ -46,7 +48,8 @@ protected:
 
 TEST_F(Screens, ColdStartShowsTheSplashThenTheMainPageWithoutDiagnostics)
 {
-    EXPECT_TRUE(lcd_matches_golden("splash"));
+    // The splash's last rows hold the version text, which changes with every build.
+    EXPECT_TRUE(lcd_matches_golden("splash", SETTLE, SPLASH_VERSION_ROW));
     to_main_page();
     // Nothing but the handset's start-up lines and the radio's traffic.
     static const std::regex diagnostic("Couldn't|Could not|Unknown|Failed|ERROR|Error|Invalid|not built");
@@ -74,13 +77,14 @@ protected:
 
 TEST_F(SafetyAtStart, DialogClosesWhenTheStickComesDownAndTheRadioStarts)
 {
-    EXPECT_TRUE(lcd_matches_golden("safety_dialog"));
+    EXPECT_TRUE(lcd_matches_golden("safety_dialog"));  // the version under it starts the same in every build
+    const LcdArt dialog = lcd_settled();
     EXPECT_FALSE(output().wait_for_line(std::regex("^Radio Channels: "), after(std::chrono::milliseconds(1500))))
         << "the radio started with the throttle unsafe";
     for (int i = 0; i < 5; i++)
         press("d");  // input 3 down to its bottom
     EXPECT_TRUE(output().wait_for_line(std::regex("^Radio Channels: "), after(SETTLE))) << output().text();
-    EXPECT_TRUE(lcd_matches_golden("splash"));  // the dialog is gone
+    EXPECT_TRUE(lcd_leaves(dialog)) << "the dialog stays";
 }
 
 
