@@ -126,7 +126,10 @@ int MAIN_SaveChanged(void)
 {
     if (!files_read)
         return 1;
-    return CONFIG_SaveTxIfNeeded();
+    /* Both are tried, whatever the first one gave. */
+    const int model = CONFIG_SaveModelIfNeeded();
+    const int tx = CONFIG_SaveTxIfNeeded();
+    return model && tx;
 }
 
 void MAIN_Exit(int saved)

@@ -2,8 +2,12 @@
    and the pages work on, its reset and the reading of its file. */
 #include "config/model.h"
 
+#include <array>
 #include <cstring>
+#include <strings.h>
 
+#include "config/ini.h"
+#include "config/model_keys.h"
 #include "config/tx.h"
 #include "misc.h"
 #include "target.h"
@@ -17,8 +21,41 @@ constexpr const char DEFAULT_MODEL_FILE[] = "models/default.ini";
 constexpr const char DEFAULT_LAYOUT_FILE[] = "layout/default.ini";
 constexpr u8 PPMIN_MODE_SHIFT = 6;
 
+constexpr const char TEMPLATE_DIR[] = "template/";
+constexpr int TEMPLATE_PATH_LEN = 64;
+constexpr int KEPT_OPTIONS = 8;
+constexpr int KEPT_TEXT_LEN = 32;
+
 /* CRC-32 of Model right after it was read: the reference of the change check. */
 u32 crc32;
+
+/* The option lines of a protocol that is not built in. */
+struct KeptOption {
+    char name[KEPT_TEXT_LEN];
+    char value[KEPT_TEXT_LEN];
+};
+struct {
+    enum Protocols protocol;
+    int count;
+    std::array<KeptOption, KEPT_OPTIONS> lines;
+} kept;
+
+/* Whether a template names a protocol: then laying it over the model
+   replaces the running protocol. */
+int find_protocol(void *user, const char *section, const char *name, const char *)
+{
+    if (strcasecmp(section, SECTION_RADIO) == 0 && strcasecmp(name, RADIO_KEYS[RADIOKEY_PROTOCOL]) == 0)
+        *static_cast<bool *>(user) = true;
+    return 1;
+}
+
+/* Starts the protocol of the model just read, as loading a model does. */
+void restart_protocol(void)
+{
+    MIXER_Init();
+    MIXER_CalcChannels();
+    PROTOCOL_Init(0);
+}
 
 } // namespace
 
@@ -68,6 +105,7 @@ void clear_model(u8 full)
 {
     if (full) {
         memset(&Model, 0, sizeof Model);
+        CONFIG_ForgetProtoOptions();
     } else {
         memset(Model.mixers, 0, sizeof Model.mixers);
         memset(Model.templates, 0, sizeof Model.templates);
@@ -89,4 +127,81 @@ void clear_model(u8 full)
         map = -1;
     Model.ppmin_centerpw = 1500;
     Model.ppmin_deltapw = 400;
+}
+
+u8 CONFIG_IsModelChanged(void)
+{
+    return Crc(&Model, sizeof Model) != crc32;
+}
+
+u8 CONFIG_SaveModelIfNeeded(void)
+{
+    if (!CONFIG_IsModelChanged())
+        return 1;
+    return CONFIG_WriteModel(Transmitter.current_model);
+}
+
+void CONFIG_ResetModel(void)
+{
+    const u8 num = Transmitter.current_model;
+    PROTOCOL_DeInit();
+    CONFIG_ReadModel(0);
+    Transmitter.current_model = num;
+    /* Named after the CRC was taken: the reset model counts as changed. */
+    tfp_snprintf(Model.name, sizeof Model.name, "Model%d", num);
+    restart_protocol();
+}
+
+u8 CONFIG_ReadTemplate(const char *filename)
+{
+    char path[TEMPLATE_PATH_LEN];
+    tfp_snprintf(path, sizeof path, "%s%s", TEMPLATE_DIR, filename);
+    bool has_protocol = false;
+    /* A template that cannot be read at all leaves the model untouched. */
+    if (CONFIG_IniParse(path, find_protocol, &has_protocol) < 0) {
+        tfp_printf("Failed to parse Model file: %s\n", path);
+        return 0;
+    }
+    if (has_protocol)
+        PROTOCOL_DeInit();
+    clear_model(0);
+    const int result = CONFIG_ParseModelFile(path, &Model);
+    if (result == 0) {
+        if (CONFIG_GetAutoMap())
+            MIXER_AdjustForProtocol();
+        MIXER_RegisterTrimButtons();
+    }
+    if (has_protocol)
+        restart_protocol();
+    if (result != 0) {
+        tfp_printf("Failed to parse Model file: %s\n", path);
+        return 0;
+    }
+    return 1;
+}
+
+void CONFIG_KeepProtoOption(enum Protocols protocol, const char *name, const char *value)
+{
+    if (kept.count && kept.protocol != protocol)
+        CONFIG_ForgetProtoOptions();
+    if (kept.count == KEPT_OPTIONS)
+        return;
+    kept.protocol = protocol;
+    KeptOption &line = kept.lines[kept.count++];
+    tfp_snprintf(line.name, sizeof line.name, "%s", name);
+    tfp_snprintf(line.value, sizeof line.value, "%s", value);
+}
+
+void CONFIG_ForgetProtoOptions(void)
+{
+    kept.count = 0;
+}
+
+bool CONFIG_KeptProtoOption(enum Protocols protocol, int idx, const char **name, const char **value)
+{
+    if (protocol != kept.protocol || idx < 0 || idx >= kept.count)
+        return false;
+    *name = kept.lines[idx].name;
+    *value = kept.lines[idx].value;
+    return true;
 }

@@ -98,6 +98,31 @@ int parse_int_list(const char *ptr, void *vals, int max_count, int type);
    of a number). */
 const char *parse_partial_int_list(const char *ptr, void *vals, int *count, int type);
 
+/* Writes Model to the file of model_num, replacing it only once the new
+   text is on disk: 1, or 0 (with a message, the old file intact). */
+u8 CONFIG_WriteModel(u8 model_num);
+/* 1 when Model differs from the record as its file was read. */
+u8 CONFIG_IsModelChanged(void);
+/* Writes the current model when it changed: 1 when nothing needed writing
+   or the write succeeded, 0 when it failed. A save leaves the model
+   counting as changed. */
+u8 CONFIG_SaveModelIfNeeded(void);
+/* The current model becomes a copy of the default model, named "Model%d"
+   by its number, and counts as changed; the protocol restarts. */
+void CONFIG_ResetModel(void);
+/* Lays "template/" filename over the current model (mixers, templates,
+   trims and swash replaced): 1, or 0 on a parse error. A template that
+   does not open changes nothing. */
+u8 CONFIG_ReadTemplate(const char *filename);
+
+/* Options of a protocol that is not built in (no options table to read
+   them by) are kept as the file's lines, outside the Model record, and
+   written back unchanged while the model keeps that protocol. */
+void CONFIG_KeepProtoOption(enum Protocols protocol, const char *name, const char *value);
+void CONFIG_ForgetProtoOptions(void);
+/* Line idx of the options kept for protocol: false past the last. */
+bool CONFIG_KeptProtoOption(enum Protocols protocol, int idx, const char **name, const char **value);
+
 /* Replaces the layout of Model with the file (a path under the root); 0 on
    a parse error, with a message. */
 u8 CONFIG_ReadLayout(const char *filename);

@@ -127,6 +127,7 @@ int radio_setting(struct Model *m, const char *name, const char *value)
             return 1;
         }
         m->protocol = static_cast<enum Protocols>(protocol);
+        CONFIG_ForgetProtoOptions();
         PROTOCOL_Load(1);
         TELEMETRY_SetTypeByProtocol(m->protocol);
         return 1;
@@ -155,8 +156,12 @@ int radio_setting(struct Model *m, const char *name, const char *value)
 int proto_opts_setting(struct Model *m, const char *name, const char *value)
 {
     const char *const *group = PROTOCOL_GetOptions();
-    if (!group)
+    if (!group) {
+        /* No options table to read them by: kept as they are for the writer. */
+        if (m->protocol != PROTOCOL_NONE)
+            CONFIG_KeepProtoOption(m->protocol, name, value);
         return 1;
+    }
     for (int idx = 0; group && *group && idx < NUM_PROTO_OPTS; group = PROTOCOL_NextOption(group), idx++) {
         if (mapstrcasecmp(group[0], name) != 0)
             continue;
