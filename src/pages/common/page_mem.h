@@ -69,6 +69,16 @@ struct GuiObjects {
             guiLabel name[4];
             guiScrollable scrollable;
         } menu;
+        struct {  /* the reorder list: its buttons, the copy target and the list */
+            guiButton up;
+            guiButton down;
+            guiTextSelect value;
+            guiButton apply;
+            guiButton insert;
+            guiButton remove;
+            guiButton save;
+            guiListbox list;
+        } reorder;
     } u;
 };
 
