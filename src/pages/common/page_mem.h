@@ -5,6 +5,7 @@
 
 #include "common.h"
 #include "gui/gui.h"
+#include "pages/common/_mixer_page.h"
 
 /* The widgets of the current page. Only one page's widgets are live at a
    time; a page change removes every object and zeroes the whole record.
@@ -14,6 +15,24 @@ struct GuiObjects {
     dialog_obj dialog;
     union PageWidgets {
         u8 none;  /* until the pages add their members */
+        struct {  /* the mixer list: two entries of name, template, source and rate switches */
+            union {
+                guiLabel label;
+                guiButton button;
+            } name[2];
+            guiButton tmpl[2];
+            guiLabel src[2];
+            guiLabel sw[2][2];
+            guiScrollbar scrollbar;
+            guiKeyboard keyboard;
+        } mixerlist;
+        struct {  /* the channel limits editor: title, Revert and each shown row */
+            guiLabel title;
+            guiButton revert;
+            guiLabel label[4];
+            guiTextSelect value[4];
+            guiScrollable scrollable;
+        } mixerlimits;
         struct {  /* the main page: the model name and one widget per element */
             guiLabel name;
             union {
@@ -87,6 +106,7 @@ struct GuiObjects {
 struct PageMemory {
     union PageState {
         u8 none;  /* until the pages add their members */
+        struct mixer_page mixer_page;  /* the mixer list and its editors */
         struct {  /* the main page: what each element shows now */
             s16 battery;  /* mV */
             s32 elem[27];
