@@ -40,6 +40,13 @@ void *as_data(int i) { return const_cast<void *>(MIXPAGE_Data(i)); }
 
 bool has_safety(void) { return (limit().safetysw & SOURCE_MASK) != 0; }
 
+/* The title follows the working copy's reverse flag. */
+const char *title_cb(guiObject_t *obj, const void *data)
+{
+    (void)obj;
+    return MIXPAGE_ChannelLabel(MIXPAGE_FromData(data), limit().flags & CH_REVERSE);
+}
+
 const char *row_label(guiObject_t *obj, const void *data)
 {
     (void)obj;
@@ -303,7 +310,7 @@ void MIXPAGE_EditLimits(void)
     PAGE_SetActionCB(limits_keys);
     auto &w = widgets();
     const LabelDesc title = style(LABEL_UNDERLINE);
-    GUI_CreateLabelBox(&w.title, 0, 0, 78, 12, &title, MIXPAGE_ChanNameProtoCB, nullptr, MIXPAGE_Data(mp.channel));
+    GUI_CreateLabelBox(&w.title, 0, 0, 78, 12, &title, title_cb, nullptr, MIXPAGE_Data(mp.channel));
     const LabelDesc center = style(LABEL_CENTER);
     GUI_CreateButtonPlateText(&w.revert, 78, 0, 50, 12, &center, nullptr, 0, revert_cb, _tr("Revert"));
     static_assert(SHOWN_ROWS * ROW_HEIGHT >= 51, "the rows' widgets cover the list");

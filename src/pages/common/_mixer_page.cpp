@@ -55,11 +55,16 @@ const char *MIXPAGE_ChanNameProtoCB(guiObject_t *obj, const void *data)
 {
     (void)obj;
     const int ch = MIXPAGE_FromData(data);
+    return MIXPAGE_ChannelLabel(ch, is_reversed(ch));
+}
+
+const char *MIXPAGE_ChannelLabel(int ch, int reversed)
+{
     if (MIXPAGE_IsCyclicInput(ch)) {
         tr_snprintf(tempstring, TEMPSTRING_SIZE, "%s-%s", _tr("CYC"), _tr(CYCLIC_NAMES[ch - FIRST_VIRT]));
         return tempstring;
     }
-    const char *rev = is_reversed(ch) ? "!" : "";
+    const char *rev = reversed && ch < Model.num_channels && ch < NUM_OUT_CHANNELS ? "!" : "";
     char name[SOURCE_NAME_LEN];
     const ChannelOrder *order = channel_order();
     if (order && ch >= 0 && ch < PROTO_MAP_LEN) {

@@ -58,6 +58,8 @@ void PAGE_MixerResetPosition(void);
    inputs, "!3-THR" for a protocol-ordered channel, else its source name
    with "!" when reversed. */
 const char *MIXPAGE_ChanNameProtoCB(guiObject_t *obj, const void *data);
+/* The same label with the reverse flag given (an editor's working copy). */
+const char *MIXPAGE_ChannelLabel(int ch, int reversed);
 /* The source name of channel `data`. */
 const char *MIXPAGE_ChannelNameCB(guiObject_t *obj, const void *data);
 /* Nonzero when channel ch (a virtual channel 1-3 of a helicopter) is fed
