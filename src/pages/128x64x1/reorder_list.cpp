@@ -2,6 +2,7 @@
    on the left, the list on the right, and the page's own key handler. */
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "config/language.h"
 #include "pages/128x64x1/pages.h"
@@ -136,6 +137,7 @@ void PAGE_ShowReorderList(u8 *list, u8 count, u8 selected, u8 max_allowed, const
                           void (*return_page)(u8 *))
 {
     PAGE_RemoveAllObjects();
+    memset(&gui, 0, sizeof gui);
     PAGE_SetActionCB(nullptr);
     REORDER_Open(list, count, selected, max_allowed, text_cb, return_page);
     rl.old_modal = PAGE_SetModal(1);

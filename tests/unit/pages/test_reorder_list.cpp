@@ -43,9 +43,15 @@ protected:
 
     void TearDown() override
     {
+        leave_open_list();
+        PageTest::TearDown();
+    }
+
+    /* Drops an open list without its return: keys back, not modal. */
+    static void leave_open_list()
+    {
         BUTTON_UnregisterCallback(&reorder_list.action);
         PAGE_SetModal(0);
-        PageTest::TearDown();
     }
 
     static void return_page(u8 *list)
@@ -163,8 +169,7 @@ TEST_F(ReorderTest, ActionsGiveTheExpectedListCountAndSelection)
         ASSERT_NE(list, nullptr) << SCREEN_Describe();
         EXPECT_EQ(list->list_selected, c.want_selected);
         EXPECT_EQ(returns, 0);
-        BUTTON_UnregisterCallback(&reorder_list.action);
-        PAGE_SetModal(0);
+        leave_open_list();
     }
 }
 
@@ -218,8 +223,7 @@ TEST_F(ReorderTest, FocusWalksTheButtonsOnly)
             EXPECT_EQ(SCREEN_Selected()->text, c.order[i]) << i;
             press(BUT_DOWN);
         }
-        BUTTON_UnregisterCallback(&reorder_list.action);
-        PAGE_SetModal(0);
+        leave_open_list();
     }
 }
 
@@ -264,11 +268,26 @@ TEST_F(ReorderTest, ExitCancelsAndPutsTheOpeningOrderBack)
     }
 }
 
+int caller_keys;
+
+u8 caller_key_cb(u32, u8, void *)
+{
+    caller_keys++;
+    return 1;
+}
+
 TEST_F(ReorderTest, NoOtherPageWhileOpen)
 {
     open_page(PAGEID_MENU);
     ASSERT_EQ(PAGE_GetCurrentPage(), PAGEID_MENU);
+    caller_keys = 0;
+    PAGE_SetActionCB(caller_key_cb);
     open(3, 0, 3);
+    press(BUT_DOWN);
+    press(BUT_ENTER);
+    long_press(BUT_ENTER);
+    EXPECT_EQ(caller_keys, 0) << "the caller's key callback is withdrawn";
+    EXPECT_EQ(reorder_list.selected, 2) << "the keys went to the GUI: Dn was pressed twice";
     PAGE_ChangeByID(PAGEID_MAIN, 0);
     EXPECT_EQ(PAGE_GetCurrentPage(), PAGEID_MENU);
     ASSERT_NE(SCREEN_Find("Copy To"), nullptr) << "the list is still shown\n" << SCREEN_Describe();
