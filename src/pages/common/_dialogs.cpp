@@ -18,6 +18,10 @@
 
 namespace {
 
+/* The standard-mixer template as the template reader names it: its file
+   under "template/". */
+constexpr const char STDMIXER_TEMPLATE_NAME[] = "heli_std.ini";
+
 constexpr int TEXT_SIZE = 400;
 /* The safety dialog lists at most this many unsafe inputs. */
 constexpr int MAX_SAFETY_LINES = 5;
@@ -169,8 +173,8 @@ void permtimer_done(u8 state, void *)
 }
 
 /* The template is checked first: a template that does not open or parse
-   leaves the model as it was and says so. Laying it over the model is the
-   template reader's work, which this firmware does not have yet. */
+   leaves the model as it was and says so. Then the mixers are cleared and
+   the template laid over the model. */
 void stdmixer_done(u8 state, void *)
 {
     guiObject_t *obj = dlg.mixer_obj;
@@ -179,10 +183,14 @@ void stdmixer_done(u8 state, void *)
     if (state != 1)
         return;
     memcpy(&template_check, &Model, sizeof template_check);
+    /* checked as it will be read: over no mixers */
+    memset(template_check.mixers, 0, sizeof template_check.mixers);
     if (CONFIG_ParseModelFile(STDMIXER_TEMPLATE, &template_check) != 0) {
         PAGE_ShowWarning(nullptr, _tr("Template heli_std.ini\nis missing or damaged:\nmodel unchanged"));
         return;
     }
+    memset(Model.mixers, 0, sizeof Model.mixers);
+    CONFIG_ReadTemplate(STDMIXER_TEMPLATE_NAME);
     if (obj)
         GUI_Redraw(obj);
 }

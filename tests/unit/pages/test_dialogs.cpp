@@ -440,7 +440,12 @@ TEST_F(Dialogs, StandardMixerQuestionWithAGoodTemplateRedrawsTheWidgetAndWarnsOf
 {
     build_page();
     std::filesystem::create_directory("template");
-    std::ofstream(STDMIXER_TEMPLATE) << "; a template that reads\n";
+    std::ofstream(STDMIXER_TEMPLATE) << "; a template that reads\n[channel3]\ntemplate=complex\n[mixer]\nsrc=THR\ndest=Ch3\n";
+    strcpy(Model.name, "Heli 1");
+    for (int i = 0; i < NUM_MIXERS; i++) {
+        Model.mixers[i].src = 1;
+        Model.mixers[i].dest = 0;
+    }
     GUI_RefreshScreen();
     PAGE_ShowInvalidStandardMixerDialog(&page_a.header);
     tap(BUT_UP);
@@ -448,6 +453,12 @@ TEST_F(Dialogs, StandardMixerQuestionWithAGoodTemplateRedrawsTheWidgetAndWarnsOf
     EXPECT_EQ(PAGE_OpenDialog(), DIALOG_NONE);
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_TRUE(page_a.header.flags & OBJ_DIRTY);
+    /* every old mixer gone, the template's one in their place, the model kept */
+    EXPECT_EQ(Model.mixers[0].src, 3);
+    EXPECT_EQ(Model.mixers[0].dest, 2);
+    EXPECT_EQ(Model.mixers[1].src, 0);
+    EXPECT_EQ(Model.templates[2], MIXERTEMPLATE_COMPLEX);
+    EXPECT_STREQ(Model.name, "Heli 1");
     EXPECT_EQ(SCREEN_Selected()->text, "Save");
 }
 
