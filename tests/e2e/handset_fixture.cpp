@@ -59,11 +59,15 @@ void HandsetTest::SetUp()
     prepare(root_);
 
     x_ = std::make_unique<XServer>(dir_);
+    start_program();
+}
 
+void HandsetTest::start_program()
+{
     int fds[2];
     ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
     out_ = std::make_unique<PipeReader>(fds[0]);
-    const int err = open((dir_ + "/program.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err = open((dir_ + "/program.err").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     SpawnOptions options;
     options.cwd = dir_;
     options.stdout_fd = fds[1];

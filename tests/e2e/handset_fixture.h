@@ -37,6 +37,9 @@ protected:
     // Changes the scratch tree (its filesystem root is `root`) before the program starts.
     virtual void prepare(const std::string &root) { (void)root; }
 
+    // Starts the program again in the same scratch tree (after it ended).
+    void start_program();
+
     // Real key strokes (xdotool syntax: "e", "shift+q", "apostrophe", "Escape").
     void press(const std::string &keys);
 

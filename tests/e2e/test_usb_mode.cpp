@@ -46,10 +46,15 @@ TEST_F(UsbMode, ShowsTheLogoAndGoesOnAfterEnter)
     EXPECT_TRUE(output().wait_for_line(std::regex("^Pressed$"), after(SETTLE)));
     EXPECT_TRUE(output().wait_for_line(std::regex("^Released$"), after(SETTLE)));
     EXPECT_TRUE(output().wait_for_line(std::regex("^Contrast: 5$"), after(SETTLE))) << output().text();
+    // Without a filesystem root the new model, named on loading, has no
+    // folder to go to: the power-off says so and ends with status 1.
     press("apostrophe");
     const auto status = exit_status();
     ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "wait status " << *status;
+    output().read_to_end(after(SETTLE));
+    EXPECT_NE(output().text().find("Couldn't open file: models/model1.ini\n"), std::string::npos) << output().text();
+    EXPECT_NE(output().text().find("The changed files were not saved\n"), std::string::npos) << output().text();
 }
 
 TEST_F(UsbMode, WaitsWithoutKeepingACoreBusy)
