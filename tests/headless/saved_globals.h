@@ -47,6 +47,17 @@ private:
     std::unique_ptr<unsigned char[]> gui_{new unsigned char[sizeof Gui]};
 };
 
+/* Puts the emulated handset as it starts: sticks placed by stick mode 2,
+   knobs centred, every switch in its first position, no button held. */
+inline void HEADLESS_HandsetAtRest(void)
+{
+    Transmitter.mode = MODE_2;
+    set_stick_positions();
+    Gui.rud_dr = Gui.ele_dr = Gui.ail_dr = Gui.dr = Gui.gear = Gui.mix = Gui.fmod = 0;
+    Gui.hold = Gui.trn = 0;
+    Gui.buttons = Gui.unseen_presses = Gui.pending_releases = 0;
+}
+
 /* A test fixture with the global records kept. */
 class GlobalsTest : public ::testing::Test {
 protected:

@@ -22,7 +22,7 @@
 #include "protocol/protocol.h"
 #include "saved_globals.h"
 #include "scratch.h"
-#include "startup_cleanup.h"
+#include "startup_fixture.h"
 #include "target/common/emu/emu.h"
 #include "telemetry.h"
 
@@ -478,27 +478,11 @@ TEST_F(ModelWrite, BundledTemplatesReadWithoutAMessage)
 }
 
 /* The handset started on a copy of the bundled filesystem. */
-class ModelPowerOff : public ::testing::Test {
+class ModelPowerOff : public StartupTest {
 protected:
-    ScratchDir scratch{"model-poweroff"};
-    void SetUp() override
-    {
-        const std::string copy = std::string("cp -r ") + VELMORA_SOURCE_DIR + "/filesystem .";
-        ASSERT_EQ(system(copy.c_str()), 0);
-        HEADLESS_Reset();
-        HEADLESS_SetClock(5000);
-    }
-    void TearDown() override { HEADLESS_UndoStartup(); }
-    std::string model_path(int num) const
-    {
-        return scratch.path() + "/filesystem/zere10/models/model" + std::to_string(num) + ".ini";
-    }
+    std::string model_path(int num) const { return root_path("models/model" + std::to_string(num) + ".ini"); }
 };
 
-void report_output()
-{
-    fprintf(stderr, "%s", HEADLESS_TakeOutput().c_str());
-}
 
 TEST_F(ModelPowerOff, AnUnchangedModelIsLeftAsItWas)
 {
@@ -525,7 +509,7 @@ TEST_F(ModelPowerOff, AChangedModelIsWrittenAndAFailedWriteSaysSo)
     HEADLESS_TakeOutput();
     EXPECT_EXIT(
         {
-            atexit(report_output);
+            atexit(HEADLESS_ReportOutputAtExit);
             EventLoop();
         },
         ::testing::ExitedWithCode(1), "^Couldn't open file: models/model1.ini\nThe changed files were not saved\n$");

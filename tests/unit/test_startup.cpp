@@ -15,7 +15,7 @@
 
 #include "config/tx.h"
 #include "headless.h"
-#include "startup_cleanup.h"
+#include "startup_fixture.h"
 #include "scratch.h"
 #include "main.h"
 #include "target.h"
@@ -23,19 +23,7 @@
 
 namespace {
 
-class Startup : public ::testing::Test {
-protected:
-    ScratchDir scratch{"start"};
-    void SetUp() override
-    {
-        const std::string copy = std::string("cp -r ") + VELMORA_SOURCE_DIR + "/filesystem .";
-        ASSERT_EQ(system(copy.c_str()), 0);
-        HEADLESS_Reset();
-        HEADLESS_SetClock(5000);
-    }
-    void TearDown() override { HEADLESS_UndoStartup(); }
-    std::string tx_path() const { return scratch.path() + "/filesystem/zere10/tx.ini"; }
-};
+using Startup = StartupTest;
 
 /* The lines of `out` in the order given, each one found after the last. */
 void expect_in_order(const std::string &out, std::initializer_list<const char *> lines)
@@ -160,10 +148,6 @@ TEST_F(Startup, ShutdownTunePlaysAndTheEndFollows700MsLater)
 }
 
 /* Reports, as the process ends, what it printed. */
-void report_output()
-{
-    fprintf(stderr, "%s", HEADLESS_TakeOutput().c_str());
-}
 
 TEST_F(Startup, FailedSaveAtPowerOffSaysSoAndEndsWithStatusOne)
 {
@@ -178,7 +162,7 @@ TEST_F(Startup, FailedSaveAtPowerOffSaysSoAndEndsWithStatusOne)
     HEADLESS_TakeOutput();
     EXPECT_EXIT(
         {
-            atexit(report_output);
+            atexit(HEADLESS_ReportOutputAtExit);
             EventLoop();
         },
         ::testing::ExitedWithCode(1), "^Couldn't open tx.ini\nThe changed files were not saved\n$");
@@ -193,7 +177,7 @@ TEST_F(Startup, SecondCopyOnTheSameRootSaysWhichAndEnds)
     ASSERT_EQ(flock(other_copy, LOCK_EX | LOCK_NB), 0);
     EXPECT_EXIT(
         {
-            atexit(report_output);
+            atexit(HEADLESS_ReportOutputAtExit);
             MAIN_Startup();
         },
         ::testing::ExitedWithCode(2),

@@ -44,8 +44,10 @@ protected:
         saved_cmds = PROTOCOL_SetCmds(PROTOCOL_VODU, fake_cmds);
         Model.protocol = PROTOCOL_VODU;
         PROTOCOL_Load(1);
-        /* every stick in the middle */
-        Gui.throttle = Gui.rudder = Gui.elevator = Gui.aileron = 5;
+        /* every stick and knob in the middle, the switches in their first positions */
+        HEADLESS_HandsetAtRest();
+        Transmitter.mode = MODE_1;
+        Gui.throttle = Gui.rudder = Gui.elevator = Gui.aileron = Gui.aux4 = Gui.aux5 = 5;
         MIXER_Init();
         MIXER_CalcChannels();
         PAGE_DisableSafetyDialog(0);

@@ -93,9 +93,7 @@ TEST_F(MainPage, BundledLayoutsAsDrawn)
             TIMER_Reset(t);
         /* the handset as it starts: sticks placed by mode 2, switches in
            their first positions, the mixer fresh */
-        Transmitter.mode = MODE_2;
-        set_stick_positions();
-        Gui.rud_dr = Gui.ele_dr = Gui.ail_dr = Gui.dr = Gui.gear = Gui.mix = Gui.fmod = 0;
+        HEADLESS_HandsetAtRest();
         MIXER_Init();
         MIXER_CalcChannels();
         HEADLESS_TakeOutput();

@@ -12,7 +12,7 @@
 #include "misc_page_fixture.h"
 #include "pages/common/_usb_page.h"
 #include "screen_model.h"
-#include "startup_cleanup.h"
+#include "startup_fixture.h"
 
 namespace {
 
@@ -74,19 +74,7 @@ TEST_F(UsbPage, ExitGoesToTheMainMenuAndTakesItsEnterHandlerAlong)
 }
 
 /* Power-off inside the wait, once start-up has read the settings. */
-class UsbWaitPowerOffDeathTest : public GlobalsTest {
-protected:
-    ScratchDir scratch{"usbwait"};
-    void SetUp() override
-    {
-        const std::string copy = std::string("cp -r ") + VELMORA_SOURCE_DIR + "/filesystem .";
-        ASSERT_EQ(system(copy.c_str()), 0);
-        HEADLESS_Reset();
-        HEADLESS_SetClock(5000);
-    }
-    void TearDown() override { HEADLESS_UndoStartup(); }
-    std::string tx_path() const { return scratch.path() + "/filesystem/zere10/tx.ini"; }
-};
+using UsbWaitPowerOffDeathTest = StartupTest;
 
 TEST_F(UsbWaitPowerOffDeathTest, SavesTheChangedSettingsBeforeShuttingDown)
 {
