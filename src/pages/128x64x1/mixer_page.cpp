@@ -323,6 +323,7 @@ void PAGE_MixerInit(int page)
         top_channel = state().max_scroll;
     if (selected_idx >= OBJS)
         selected_idx = 0;
+    MIXPAGE_EditMixersHook = MIXPAGE_EditMixers;
     PAGE_SetActionCB(list_keys);
     show_list();
 }

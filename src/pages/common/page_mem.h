@@ -26,6 +26,35 @@ struct GuiObjects {
             guiScrollbar scrollbar;
             guiKeyboard keyboard;
         } mixerlist;
+        struct {  /* the mixer editor: title row, each shown row of the body, previews */
+            guiLabel title;
+            guiTextSelect tmpl;
+            guiButton save;
+            guiScrollable scrollable;
+            guiLabel label[4];
+            guiRect rule[4];
+            union {
+                guiTextSelect select;
+                guiButton button;
+            } value[4];
+            guiBarGraph bar;
+            guiXYGraph graph;
+        } mixersetup;
+        struct {  /* the curve editor: name or type, Save, the rows and the graph */
+            union {
+                guiLabel label;
+                guiTextSelect select;
+            } name;
+            guiButton save;
+            guiRect rule;
+            guiLabel smoothlbl;
+            guiTextSelect smooth;
+            guiLabel pointlbl;
+            guiTextSelect point;
+            guiLabel valuelbl;
+            guiTextSelect value;
+            guiXYGraph graph;
+        } mixercurves;
         struct {  /* the channel limits editor: title, Revert and each shown row */
             guiLabel title;
             guiButton revert;

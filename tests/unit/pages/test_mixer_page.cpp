@@ -174,16 +174,7 @@ TEST_F(MixerListPage, CyclicInputsAreNotSelectable)
     press(BUT_DOWN);
     EXPECT_EQ(focus(), (Focus{5, 1, true})) << "passes the cyclic name";
     press(BUT_ENTER);
-    EXPECT_FALSE(PAGE_GetModal());
-}
-
-TEST_F(MixerListPage, TemplateButtonDoesNothingWithoutTheEditor)
-{
-    open_page(PAGEID_MIXER);
-    press(BUT_DOWN);
-    press(BUT_ENTER);
-    EXPECT_EQ(focus(), (Focus{0, 0, true}));
-    EXPECT_EQ(PAGE_GetCurrentPage(), PAGEID_MIXER);
+    EXPECT_TRUE(PAGE_GetModal()) << "the template button opens the mixer editor";
 }
 
 TEST_F(MixerListPage, RenameKeyboard)
