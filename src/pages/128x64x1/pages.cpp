@@ -33,7 +33,7 @@ constexpr std::array<page, PAGEID_LAST> page_table = {{
     {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_SWASH]},
     {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_FAILSAFE]},
     {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_SWITCHASSIGN]},
-    {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_MIXER]},
+    {PAGE_MixerInit, PAGE_MixerEvent, PAGE_MixerExit, PAGE_NAMES[PAGEID_MIXER]},
     {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_MODEL]},
     {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_TIMER]},
     {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_SETTIMER]},
