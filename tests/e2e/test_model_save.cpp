@@ -1,5 +1,5 @@
-// End-to-end: a changed model is written back at power-off, in the writer's
-// form, and the next start reads the change back.
+// End-to-end: a changed model (a trim, a mixer's scale edited on the handset)
+// is written back at power-off, in the writer's form, and read back at the next start.
 #include "handset_fixture.h"
 
 #include <sys/wait.h>
@@ -38,6 +38,49 @@ TEST_F(ModelSave, TrimIsSavedAtPowerOffAndComesBackAfterARestart)
 
     start_program();
     EXPECT_TRUE(shows(channel_readout(1), "  0.50%"));
+}
+
+
+TEST_F(ModelSave, ScaleEditedInTheMixerEditorMovesTheChannelAndIsSaved)
+{
+    const std::string bundled = read_file(VELMORA_SOURCE_DIR "/filesystem/zere10/models/model1.ini");
+    const auto key = [this](const std::string &name, int times = 1) {
+        for (int i = 0; i < times; i++) {
+            press(name);
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+    };
+    // The bundled model binds at start: Ok ends that, a key leaves the splash.
+    ASSERT_TRUE(output().wait_for_line(std::regex("^SOPCode: "), after(SETTLE))) << output().text();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    key("Return");  // Ok of the binding dialog
+    key("Return");  // the splash gives way to the main page
+    key("Return");  // main menu
+    key("Return");  // model menu
+    key("Return");  // Mixer: the list, its first name selected
+    key("Down", 5); // through 1-ELE, its template, 2-AIL, its template, 3-THR, to its template
+    key("Return");  // the mixer editor of channel 3
+    key("Down", 2); // to the scale
+    key("Right", 5);
+    x().key_down("Return");  // a long ENTER saves and stays
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    x().key_up("Return");
+    ASSERT_TRUE(shows(channel_readout(3), "-105.00%"));
+
+    press("apostrophe");
+    ASSERT_TRUE(exit_status()) << "the program still runs";
+    std::string saved = read_file(root() + "/models/model1.ini");
+    const size_t channel3 = saved.find("[channel3]\n");
+    ASSERT_NE(channel3, std::string::npos) << saved;
+    const std::string added = "scalar=105\n";
+    const size_t at = saved.find(added, channel3);
+    ASSERT_NE(at, std::string::npos) << saved;
+    EXPECT_LT(at, saved.find("[channel4]\n")) << "the scale belongs to channel 3's mixer";
+    saved.erase(at, added.size());
+    EXPECT_EQ(saved, bundled);
+
+    start_program();
+    EXPECT_TRUE(shows(channel_readout(3), "-105.00%"));
 }
 
 }  // namespace
