@@ -323,7 +323,7 @@ TEST_F(KeyboardTest, LayoutsMatchTheirPictures)
         {"keyboard_alpha.txt", KEYBOARD_ALPHA, "Glider", "", {}},
         {"keyboard_alpha_caps.txt", KEYBOARD_ALPHA, "Glider", "\x09", {BUT_UP}},
         {"keyboard_num.txt", KEYBOARD_NUM, "25", "", {BUT_DOWN, BUT_RIGHT}},
-        {"keyboard_special.txt", KEYBOARD_SPECIAL, "Glider", "", {BUT_DOWN, BUT_DOWN}},
+        {"keyboard_symbols.txt", KEYBOARD_SPECIAL, "Glider", "", {BUT_DOWN, BUT_DOWN}},
     };
     for (const PictureCase &c : cases) {
         SCOPED_TRACE(c.golden);
