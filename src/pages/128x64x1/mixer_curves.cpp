@@ -205,20 +205,7 @@ u8 touch_cb(s16 x, s16 y, void *data)
 u8 curve_keys(u32 buttons, u8 flags, void *data)
 {
     (void)data;
-    if (!(flags & (BUTTON_PRESS | BUTTON_LONGPRESS)))
-        return 1;
-    if (buttons & BUTTON_MASK(BUT_EXIT)) {
-        if (flags & BUTTON_PRESS)
-            leave();
-        return 1;
-    }
-    if ((buttons & BUTTON_MASK(BUT_ENTER)) && (flags & BUTTON_LONGPRESS)) {
-        MIXPAGE_CancelPendingTouch();
-        store();
-        PAGE_SaveMixerSetup(&mp(), 1);
-        return 1;
-    }
-    return 0;
+    return MIXPAGE_EditorKeys(buttons, flags, leave, store);
 }
 
 } // namespace

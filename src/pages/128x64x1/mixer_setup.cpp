@@ -668,19 +668,7 @@ void save_cb(guiObject_t *obj, const void *data)
 u8 editor_keys(u32 buttons, u8 flags, void *data)
 {
     (void)data;
-    if (!(flags & (BUTTON_PRESS | BUTTON_LONGPRESS)))
-        return 1;
-    if (buttons & BUTTON_MASK(BUT_EXIT)) {
-        if (flags & BUTTON_PRESS)
-            leave();
-        return 1;
-    }
-    if ((buttons & BUTTON_MASK(BUT_ENTER)) && (flags & BUTTON_LONGPRESS)) {
-        MIXPAGE_CancelPendingTouch();
-        PAGE_SaveMixerSetup(&mp(), 1);
-        return 1;
-    }
-    return 0;
+    return MIXPAGE_EditorKeys(buttons, flags, leave, nullptr);
 }
 
 void build_title(void)
@@ -867,6 +855,25 @@ int PAGE_SaveMixerSetup(struct mixer_page *m, int tune)
         BUTTON_InterruptLongPress();
     }
     return 1;
+}
+
+u8 MIXPAGE_EditorKeys(u32 buttons, u8 flags, void (*leave)(void), void (*before_save)(void))
+{
+    if (!(flags & (BUTTON_PRESS | BUTTON_LONGPRESS)))
+        return 1;
+    if (buttons & BUTTON_MASK(BUT_EXIT)) {
+        if (flags & BUTTON_PRESS)
+            leave();
+        return 1;
+    }
+    if ((buttons & BUTTON_MASK(BUT_ENTER)) && (flags & BUTTON_LONGPRESS)) {
+        MIXPAGE_CancelPendingTouch();
+        if (before_save)
+            before_save();
+        PAGE_SaveMixerSetup(&mp(), 1);
+        return 1;
+    }
+    return 0;
 }
 
 void MIXPAGE_CancelPendingTouch(void)

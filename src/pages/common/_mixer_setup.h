@@ -23,5 +23,9 @@ void MIXPAGE_EditCurves(struct Curve *curve, void (*parent)(void));
 /* The long press of ENTER that stores: the selector or button it pressed
    first must not act on the release. */
 void MIXPAGE_CancelPendingTouch(void);
+/* The key rules the mixer and curve editors share: releases are taken,
+   EXIT leaves, a long ENTER stores (after before_save, if any) and stays;
+   every other key goes on to the GUI (0). */
+u8 MIXPAGE_EditorKeys(u32 buttons, u8 flags, void (*leave)(void), void (*before_save)(void));
 
 #endif
