@@ -11,6 +11,7 @@
 #include "buttons.h"
 #include "config/display.h"
 #include "gui/gui.h"
+#include "button_scan.h"
 #include "headless.h"
 #include "saved_globals.h"
 #include "scratch.h"
@@ -62,20 +63,10 @@ protected:
     }
 
     /* One scan of the buttons at the current test time. */
-    void scan()
-    {
-        HEADLESS_SetClock(now);
-        BUTTON_Handler();
-    }
+    void scan() { HEADLESS_ScanAt(now); }
 
     /* Scans every 5 ms, as the main loop does, for ms milliseconds. */
-    void hold(u32 ms)
-    {
-        for (u32 end = now + ms; now != end;) {
-            now += 5;
-            scan();
-        }
-    }
+    void hold(u32 ms) { HEADLESS_ScanFor(now, ms); }
 
     void down(int button)
     {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "buttons.h"
+#include "button_scan.h"
 #include "headless.h"
 #include "target/common/emu/emu.h"
 #include "target/zud_orov10/capabilities.h"
@@ -104,20 +105,10 @@ protected:
         return who;
     }
 
-    void scan()
-    {
-        HEADLESS_SetClock(now);
-        BUTTON_Handler();
-    }
+    void scan() { HEADLESS_ScanAt(now); }
 
     /* Scans every 5 ms, as the main loop does, for ms milliseconds. */
-    void hold(u32 ms)
-    {
-        for (u32 end = now + ms; now != end;) {
-            now += 5;
-            scan();
-        }
-    }
+    void hold(u32 ms) { HEADLESS_ScanFor(now, ms); }
 
     void down(u32 mask)
     {
