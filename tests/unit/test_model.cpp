@@ -18,6 +18,7 @@
 #include "config/tx.h"
 #include "datalog.h"
 #include "headless.h"
+#include "model_fixture.h"
 #include "scratch.h"
 #include "misc.h"
 #include "mixer.h"
@@ -88,19 +89,7 @@ protected:
         HEADLESS_Reset();
     }
 
-    void TearDown() override
-    {
-        memset(&Model, 0, sizeof Model);
-        PROTOCOL_Load(1);
-        for (int p = 0; p < PROTOCOL_COUNT; p++)
-            PROTOCOL_SetCmds(static_cast<enum Protocols>(p), saved_cmds[p]);
-        TELEMETRY_SetType(TELEM_VODU);
-        MIXER_RegisterTrimButtons();
-        MIXER_Init();
-        ASSERT_EQ(chdir(old_cwd), 0);
-        scratch.reset();
-        HEADLESS_TakeOutput();
-    }
+    void TearDown() override { MODELTEST_TearDown(saved_cmds, old_cwd, scratch); }
 
     void install_fakes()
     {

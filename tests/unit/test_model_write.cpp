@@ -15,6 +15,7 @@
 #include "config/model.h"
 #include "config/tx.h"
 #include "headless.h"
+#include "model_fixture.h"
 #include "main.h"
 #include "misc.h"
 #include "mixer.h"
@@ -75,16 +76,7 @@ protected:
     void TearDown() override
     {
         PROTOCOL_DeInit();
-        memset(&Model, 0, sizeof Model);
-        PROTOCOL_Load(1);
-        for (int p = 0; p < PROTOCOL_COUNT; p++)
-            PROTOCOL_SetCmds(static_cast<enum Protocols>(p), saved_cmds[p]);
-        TELEMETRY_SetType(TELEM_VODU);
-        MIXER_RegisterTrimButtons();
-        MIXER_Init();
-        ASSERT_EQ(chdir(old_cwd), 0);
-        scratch.reset();
-        HEADLESS_TakeOutput();
+        MODELTEST_TearDown(saved_cmds, old_cwd, scratch);
     }
 
     void fake_missing_protocols()
