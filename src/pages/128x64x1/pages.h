@@ -87,5 +87,10 @@ void PAGE_AboutInit(int page);
 void PAGE_SplashInit(int page);
 void PAGE_SplashEvent(void);
 void PAGE_SplashExit(void);
+/* The standard mode's throttle and pitch curves and throttle hold */
+void PAGE_ThroCurvesInit(int page);
+void PAGE_PitCurvesInit(int page);
+void PAGE_CurvesEvent(void);
+void PAGE_ThroHoldInit(int page);
 
 #endif

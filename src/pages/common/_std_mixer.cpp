@@ -11,6 +11,7 @@
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_pages.h"
 #include "protocol/protocol.h"
+#include "target/zud_orov10/capabilities.h"
 
 namespace {
 
@@ -91,4 +92,16 @@ const char *STDMIX_TitleString(guiObject_t *obj, const void *data)
         name[0] = '\0';
     tr_snprintf(tempstring, TEMPSTRING_SIZE, "%s - %s", PAGE_GetName(page), name);
     return tempstring;
+}
+
+u8 STDMIX_PageKeys(u32 buttons, u8 flags, void *data)
+{
+    (void)data;
+    if (!(flags & (BUTTON_PRESS | BUTTON_LONGPRESS)))
+        return 1;
+    if (buttons & BUTTON_MASK(BUT_EXIT)) {
+        PAGE_ChangeByID(PAGEID_MENU, -1);
+        return 1;
+    }
+    return 0;
 }

@@ -31,6 +31,10 @@ const char *STDMIX_channelname_cb(guiObject_t *obj, const void *data);
    the FunctionSwitch in bits 16 up. */
 const char *STDMIX_TitleString(guiObject_t *obj, const void *data);
 
+/* The key callback of the standard pages: EXIT (press or long press) goes
+   back to the menu, the other releases are taken, the rest go to the GUI. */
+u8 STDMIX_PageKeys(u32 buttons, u8 flags, void *data);
+
 /* The data of a title made by STDMIX_TitleString. */
 inline const void *STDMIX_TitleData(int page, int function_switch)
 {

@@ -127,6 +127,17 @@ struct GuiObjects {
             guiButton save;
             guiListbox list;
         } reorder;
+        struct {  /* the throttle and pitch curves: mode, hold, the nine points, the graph */
+            guiTextSelect mode;
+            guiTextSelect hold;
+            guiLabel label[9];
+            guiTextSelect point[9];
+            guiXYGraph graph;
+        } stdcurves;
+        struct {  /* the throttle hold page: hold on/off and the hold position */
+            guiLabel label[2];
+            guiTextSelect value[2];
+        } stdthrohold;
     } u;
 };
 
