@@ -93,6 +93,7 @@ u8 CONFIG_ReadModel(u8 model_num)
         PPMin_Stop();
     else
         PPMin_Start();
+    STDMIXER_Preset();
     return 1;
 }
 
@@ -170,6 +171,9 @@ u8 CONFIG_ReadTemplate(const char *filename)
         if (CONFIG_GetAutoMap())
             MIXER_AdjustForProtocol();
         MIXER_RegisterTrimButtons();
+        STDMIXER_Preset();
+        if (Model.mixer_mode == MIXER_STANDARD)
+            STDMIXER_SetChannelOrderByProtocol();
     }
     if (has_protocol)
         restart_protocol();
