@@ -91,6 +91,8 @@ void PAGE_SplashExit(void);
 void PAGE_ThroCurvesInit(int page);
 void PAGE_PitCurvesInit(int page);
 void PAGE_CurvesEvent(void);
+/* Forgets which curve points were edited by hand, as at start-up. */
+void PAGE_CurvesResetPoints(void);
 void PAGE_ThroHoldInit(int page);
 
 #endif

@@ -314,3 +314,9 @@ void PAGE_CurvesEvent(void)
     if (mp().cur_mixer && MIXER_GetCachedInputs(mp().raw, CACHE_THRESHOLD))
         GUI_Redraw(&widgets().graph);
 }
+
+void PAGE_CurvesResetPoints(void)
+{
+    selectable_bitmaps.fill(0);
+    pit_mode = PITTHROMODE_NORMAL;
+}
