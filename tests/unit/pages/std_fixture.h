@@ -56,6 +56,17 @@ protected:
                 return o.text;
         return "<none>";
     }
+    /* The page's curve graph as the screen shows it now, or none. */
+    static const ScreenObject *graph()
+    {
+        static ScreenObject found;
+        for (const ScreenObject &o : SCREEN_Walk())
+            if (o.type == XYGraph) {
+                found = o;
+                return &found;
+            }
+        return nullptr;
+    }
     /* The used mixers of channel ch (0-21), in list order. */
     static int mixers_of(int ch, struct Mixer **out, int count = 4)
     {

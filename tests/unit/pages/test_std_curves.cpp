@@ -36,6 +36,7 @@ protected:
         /* stick mode 1: the throttle input reads Gui.throttle */
         Transmitter.mode = MODE_1;
         Gui.throttle = STICK_CENTRE;
+        MIXER_CalcChannels();  /* the inputs the graph marks */
     }
     void TearDown() override
     {
@@ -115,16 +116,6 @@ protected:
         struct Mixer keep[3] = {*m[0], *m[1], *m[3]};
         keep[1].sw = AIL_DR1;
         ASSERT_EQ(MIXER_SetMixers(keep, 3), 1);
-    }
-    static const ScreenObject *graph()
-    {
-        static ScreenObject found;
-        for (const ScreenObject &o : SCREEN_Walk())
-            if (o.type == XYGraph) {
-                found = o;
-                return &found;
-            }
-        return nullptr;
     }
 };
 
@@ -311,6 +302,10 @@ TEST_F(StdCurves, HoldOffSurvivesReopeningThePage)
     presses(BUT_RIGHT, 3);
     focus_hold();
     press(BUT_LEFT);
+    STDMIXER_Preset();  /* as a reload of the model writes the switches again */
+    struct Mixer *m[4];
+    ASSERT_EQ(mixers_of(pitch(), m), 3);
+    EXPECT_EQ(m[2]->sw, 20) << "idle up 2 is not made a hold mixer";
     open_page(PAGEID_PITCURVES);
     EXPECT_EQ(text_at(35, 0), "Normal") << SCREEN_Describe();
     focus_mode();
