@@ -87,11 +87,6 @@ void PAGE_AboutInit(int page);
 void PAGE_SplashInit(int page);
 void PAGE_SplashEvent(void);
 void PAGE_SplashExit(void);
-void PAGE_TrimInit(int page);
-void PAGE_TrimEvent(void);
-void PAGE_TrimExit(void);
-/* Forgets the trim list's remembered row, as at start-up. */
-void PAGE_TrimResetPosition(void);
 /* The standard mode's throttle and pitch curves and throttle hold */
 void PAGE_ThroCurvesInit(int page);
 void PAGE_PitCurvesInit(int page);
@@ -99,5 +94,11 @@ void PAGE_CurvesEvent(void);
 /* Forgets which curve points were edited by hand, as at start-up. */
 void PAGE_CurvesResetPoints(void);
 void PAGE_ThroHoldInit(int page);
+/* The standard mode's dual rates, gyro gains, swash and switch assignment */
+void PAGE_DrExpInit(int page);
+void PAGE_DrExpEvent(void);
+void PAGE_GyroSenseInit(int page);
+void PAGE_SwashInit(int page);
+void PAGE_SwitchAssignInit(int page);
 
 #endif

@@ -117,18 +117,6 @@ struct GuiObjects {
             guiLabel name[4];
             guiScrollable scrollable;
         } menu;
-        struct {  /* the trim list (column titles; each shown row's input, step and "+" button)
-                     and the trim editor (Save; each shown row's label and selector) */
-            guiLabel steplbl;
-            guiLabel pluslbl;
-            guiButton src[4];
-            guiTextSelect step[4];
-            guiLabel pos[4];
-            guiButton save;
-            guiLabel label[4];
-            guiTextSelect value[4];
-            guiScrollable scrollable;
-        } trim;
         struct {  /* the reorder list: its buttons, the copy target and the list */
             guiButton up;
             guiButton down;
@@ -150,6 +138,32 @@ struct GuiObjects {
             guiLabel label[2];
             guiTextSelect value[2];
         } stdthrohold;
+        struct {  /* the D/R and expo page: channel, each shown rate row, the graph */
+            guiTextSelect channel;
+            guiLabel msg;
+            guiScrollable scrollable;
+            guiLabel label[2];
+            guiTextSelect rate[2];
+            guiTextSelect expo[2];
+            guiXYGraph graph;
+        } stddrexp;
+        struct {  /* the gyro sense page: output channel and one gain per switch position */
+            guiLabel chanlbl;
+            guiTextSelect chan;
+            guiLabel label[3];
+            guiTextSelect value[3];
+            guiLabel msg;
+        } stdgyro;
+        struct {  /* the swash page: type and the three signed mixes */
+            guiTextSelect type;
+            guiLabel label[3];
+            guiTextSelect mix[3];
+        } stdswash;
+        struct {  /* the switch assignment page: each shown row's name and switch */
+            guiLabel label[4];
+            guiTextSelect value[4];
+            guiScrollable scrollable;
+        } stdswitch;
     } u;
 };
 
@@ -185,11 +199,6 @@ struct PageMemory {
             buttonAction_t action;
             u8 active;
         } usb_page;
-        struct {  /* the trim page: the trim in the editor and its working copy */
-            u8 modifying_trim;  /* kept for other layouts; this one does not use it */
-            u8 index;
-            struct Trim trim;
-        } trim_page;
         struct {  /* the menus: the remembered position code in use */
             u16 *current_selected;
         } menu_page;
