@@ -46,14 +46,6 @@ constexpr int MAX_PITCH_MIXERS = 4;
 constexpr int MIN_GYRO_MIXERS = 3;
 constexpr int CYCLIC_CHANNELS = 3;
 
-/* The protocol's channel order; the EATRG order when it has none. */
-const ChannelOrder &channel_order(void)
-{
-    if (Model.protocol >= 0 && Model.protocol < PROTOCOL_COUNT && ProtocolChannelMap[Model.protocol])
-        return *ProtocolChannelMap[Model.protocol];
-    return EATRG;
-}
-
 bool is_used(const Mixer &m)
 {
     return (m.src & SOURCE_MASK) != 0;
@@ -87,7 +79,7 @@ void assign_roles(void)
     mapped_std_channels.aux2 = GYROOUTPUT_AUX2;
     for (int i = 0; i < SWITCHFUNC_LAST; i++)
         mapped_std_channels.switches[i] = PRESET_SWITCHES[i];
-    const ChannelOrder &map = channel_order();
+    const ChannelOrder &map = STDMIXER_ChannelOrder();
     for (u8 ch = 0; ch < ORDERED_CHANNELS; ch++) {
         if (map[ch] == INP_THROTTLE) {
             mapped_std_channels.throttle = ch;
@@ -151,7 +143,7 @@ void STDMIXER_Preset(void)
 void STDMIXER_SetChannelOrderByProtocol(void)
 {
     CLOCK_ResetWatchdog();
-    const ChannelOrder &map = channel_order();
+    const ChannelOrder &map = STDMIXER_ChannelOrder();
     u8 safetysw = 0;
     s16 safetyval = 0;
     int aile = -1;
@@ -263,31 +255,33 @@ void STDMIXER_InitSwitches(void)
     const u8 hold = static_cast<u8>(Model.limits[map.throttle].safetysw & SOURCE_MASK);
     if (hold && is_switch_position(hold))
         map.switches[SWITCHFUNC_HOLD] = hold;
-    bool gyro = false;
-    bool rudd = false;
-    bool aile = false;
-    bool elev = false;
-    bool flymode = false;
+    /* The roles read from the first switched mixer into their channels, in
+       this order; the gyro from either of its two channels. */
+    struct Role {
+        enum FunctionSwitch function;
+        u8 dest, other_dest;
+    };
+    const std::array<Role, SWITCHFUNC_LAST - 1> roles = {{
+        {SWITCHFUNC_GYROSENSE, map.gear, map.aux2},
+        {SWITCHFUNC_DREXP_RUD, map.rudd, map.rudd},
+        {SWITCHFUNC_DREXP_AIL, map.aile, map.aile},
+        {SWITCHFUNC_DREXP_ELE, map.elev, map.elev},
+        {SWITCHFUNC_FLYMODE, map.pitch, map.pitch},
+    }};
+    std::array<bool, roles.size()> found{};
+    size_t left = roles.size();
     for (const Mixer &m : Model.mixers) {
-        if (gyro && rudd && aile && elev && flymode)
+        if (left == 0)
             break;
         if (!is_used(m) || !is_replacing(m) || !is_switch_position(m.sw))
             continue;
-        if (!gyro && (m.dest == map.gear || m.dest == map.aux2)) {
-            map.switches[SWITCHFUNC_GYROSENSE] = m.sw;
-            gyro = true;
-        } else if (!rudd && m.dest == map.rudd) {
-            map.switches[SWITCHFUNC_DREXP_RUD] = m.sw;
-            rudd = true;
-        } else if (!aile && m.dest == map.aile) {
-            map.switches[SWITCHFUNC_DREXP_AIL] = m.sw;
-            aile = true;
-        } else if (!elev && m.dest == map.elev) {
-            map.switches[SWITCHFUNC_DREXP_ELE] = m.sw;
-            elev = true;
-        } else if (!flymode && m.dest == map.pitch) {
-            map.switches[SWITCHFUNC_FLYMODE] = m.sw;
-            flymode = true;
+        for (size_t r = 0; r < roles.size(); r++) {
+            if (!found[r] && (m.dest == roles[r].dest || m.dest == roles[r].other_dest)) {
+                map.switches[roles[r].function] = m.sw;
+                found[r] = true;
+                left--;
+                break;
+            }
         }
     }
 }
@@ -303,6 +297,13 @@ void STDMIXER_SaveSwitches(void)
     save_switch(map.throttle, SWITCHFUNC_FLYMODE, 0);
     save_switch(map.pitch, SWITCHFUNC_FLYMODE,
                 static_cast<u8>(INPUT_GetFirstSwitch(map.switches[SWITCHFUNC_HOLD])));
+}
+
+const ChannelOrder &STDMIXER_ChannelOrder(void)
+{
+    if (Model.protocol >= 0 && Model.protocol < PROTOCOL_COUNT && ProtocolChannelMap[Model.protocol])
+        return *ProtocolChannelMap[Model.protocol];
+    return EATRG;
 }
 
 const char *STDMIXER_ModeName(int mode)

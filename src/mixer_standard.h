@@ -4,6 +4,7 @@
 #define VELMORA_MIXER_STANDARD_H
 
 #include "common.h"
+#include "protocol/protocol.h"
 
 enum MixerMode {
     MIXER_ADVANCED = 0,
@@ -58,6 +59,8 @@ u8 STDMIXER_ValidateTraditionModel(void);
 void STDMIXER_InitSwitches(void);
 /* Writes the assigned switches into the model's mixers. */
 void STDMIXER_SaveSwitches(void);
+/* The current protocol's channel order; EATRG for a protocol without one. */
+const ChannelOrder &STDMIXER_ChannelOrder(void);
 /* The translated name: "Advanced" for 0, "Standard" for any other mode. */
 const char *STDMIXER_ModeName(int mode);
 

@@ -20,14 +20,6 @@ constexpr int ORDERED_CHANNELS = 5;  /* channels named by the protocol's order *
 constexpr int PITCH_LABEL_CHANNEL = 5;
 constexpr int SOURCE_NAME_LEN = 16;
 
-/* The protocol's channel order; the EATRG order when it has none. */
-const ChannelOrder &channel_order(void)
-{
-    if (Model.protocol >= 0 && Model.protocol < PROTOCOL_COUNT && ProtocolChannelMap[Model.protocol])
-        return *ProtocolChannelMap[Model.protocol];
-    return EATRG;
-}
-
 } // namespace
 
 int STDMIX_GetMixers(struct Mixer **mixers, u8 dest_channel, int count)
@@ -69,7 +61,7 @@ const char *STDMIX_channelname_cb(guiObject_t *obj, const void *data)
     const int ch = static_cast<int>(reinterpret_cast<intptr_t>(data));
     if (ch >= 0 && ch < ORDERED_CHANNELS) {
         char name[SOURCE_NAME_LEN];
-        INPUT_SourceNameAbbrevSwitch(name, sizeof name, channel_order()[ch]);
+        INPUT_SourceNameAbbrevSwitch(name, sizeof name, STDMIXER_ChannelOrder()[ch]);
         tr_snprintf(tempstring, TEMPSTRING_SIZE, "%d-%s", ch + 1, name);
     } else if (ch == PITCH_LABEL_CHANNEL) {
         tr_snprintf(tempstring, TEMPSTRING_SIZE, "%d-%s", ch + 1, _tr("PIT"));
