@@ -38,7 +38,7 @@ constexpr std::array<page, PAGEID_LAST> page_table = {{
     {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_TIMER]},
     {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_SETTIMER]},
     {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_TELEMCFG]},
-    {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_TRIM]},
+    {PAGE_TrimInit, PAGE_TrimEvent, PAGE_TrimExit, PAGE_NAMES[PAGEID_TRIM]},
     {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_DATALOG]},
     {PAGE_MainLayoutInit, PAGE_MainLayoutEvent, PAGE_MainLayoutExit, PAGE_NAMES[PAGEID_MAINCFG]},
     {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_TXCFG]},

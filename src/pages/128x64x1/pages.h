@@ -87,6 +87,11 @@ void PAGE_AboutInit(int page);
 void PAGE_SplashInit(int page);
 void PAGE_SplashEvent(void);
 void PAGE_SplashExit(void);
+void PAGE_TrimInit(int page);
+void PAGE_TrimEvent(void);
+void PAGE_TrimExit(void);
+/* Forgets the trim list's remembered row, as at start-up. */
+void PAGE_TrimResetPosition(void);
 /* The standard mode's throttle and pitch curves and throttle hold */
 void PAGE_ThroCurvesInit(int page);
 void PAGE_PitCurvesInit(int page);

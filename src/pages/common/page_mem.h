@@ -117,6 +117,18 @@ struct GuiObjects {
             guiLabel name[4];
             guiScrollable scrollable;
         } menu;
+        struct {  /* the trim list (column titles; each shown row's input, step and "+" button)
+                     and the trim editor (Save; each shown row's label and selector) */
+            guiLabel steplbl;
+            guiLabel pluslbl;
+            guiButton src[4];
+            guiTextSelect step[4];
+            guiLabel pos[4];
+            guiButton save;
+            guiLabel label[4];
+            guiTextSelect value[4];
+            guiScrollable scrollable;
+        } trim;
         struct {  /* the reorder list: its buttons, the copy target and the list */
             guiButton up;
             guiButton down;
@@ -199,6 +211,11 @@ struct PageMemory {
             buttonAction_t action;
             u8 active;
         } usb_page;
+        struct {  /* the trim page: the trim in the editor and its working copy */
+            u8 modifying_trim;  /* kept for other layouts; this one does not use it */
+            u8 index;
+            struct Trim trim;
+        } trim_page;
         struct {  /* the menus: the remembered position code in use */
             u16 *current_selected;
         } menu_page;
