@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "golden.h"
-#include "std_fixture.h"
+#include "std_edit_fixture.h"
 
 namespace {
 
 constexpr u8 AIL_DR0 = 11, MIX0 = 15, FMODE0 = 18;
 
-class StdDrExp : public StdPageTest {
+class StdDrExp : public StdEditTest {
 protected:
     void SetUp() override
     {
-        StdPageTest::SetUp();
+        StdEditTest::SetUp();
         use_page(PAGEID_DREXP, PAGE_DrExpInit, PAGE_DrExpEvent, nullptr);
         HEADLESS_HandsetAtRest();
         MIXER_CalcChannels();  /* the inputs the graph marks are those at rest */
@@ -33,39 +33,6 @@ protected:
         for (int i = 0; i < type; i++)
             press(BUT_RIGHT);
         ASSERT_EQ(objSELECTED, &gui_objs.u.stddrexp.channel.header);
-    }
-    static std::vector<std::string> row_texts(int row)
-    {
-        std::vector<std::string> v;
-        for (const ScreenObject &o : SCREEN_Row(row))
-            v.push_back(o.text);
-        return v;
-    }
-    void focus(guiTextSelect &s)
-    {
-        GUI_SetSelected(&s.header);
-        GUI_RefreshScreen();
-    }
-    void presses(int button, int n)
-    {
-        for (int i = 0; i < n; i++)
-            press(button);
-    }
-    static struct Mixer *rate(int ch, int i)
-    {
-        struct Mixer *m[4];
-        mixers_of(ch, m);
-        return m[i];
-    }
-    static const ScreenObject *graph()
-    {
-        static ScreenObject found;
-        for (const ScreenObject &o : SCREEN_Walk())
-            if (o.type == XYGraph) {
-                found = o;
-                return &found;
-            }
-        return nullptr;
     }
 };
 
@@ -101,25 +68,25 @@ TEST_F(StdDrExp, ChannelSelectorShowsEachChannelsRates)
         {2, "RUD", mapped_std_channels.rudd},
     };
     for (const Case &c : cases) {
-        rate(c.channel, 1)->scalar = static_cast<s8>(60 + c.type);
+        mixer_of(c.channel, 1)->scalar = static_cast<s8>(60 + c.type);
         open_drexp(c.type);
         EXPECT_EQ(selected_text(), c.name);
         EXPECT_EQ(row_texts(1)[1], std::to_string(60 + c.type) + "%") << c.name;
         /* an edit reaches that channel's mixer */
         focus(gui_objs.u.stddrexp.rate[0]);
         press(BUT_LEFT);
-        EXPECT_EQ(rate(c.channel, 0)->scalar, 99) << c.name;
-        EXPECT_EQ(pagemem.u.mixer_page.cur_mixer, rate(c.channel, 0)) << c.name << ": the edited rate is graphed";
+        EXPECT_EQ(mixer_of(c.channel, 0)->scalar, 99) << c.name;
+        EXPECT_EQ(pagemem.u.mixer_page.cur_mixer, mixer_of(c.channel, 0)) << c.name << ": the edited rate is graphed";
     }
-    EXPECT_EQ(rate(mapped_std_channels.aile, 0)->scalar, 99);
-    EXPECT_EQ(rate(mapped_std_channels.elev, 0)->scalar, 99) << "each channel was edited once";
+    EXPECT_EQ(mixer_of(mapped_std_channels.aile, 0)->scalar, 99);
+    EXPECT_EQ(mixer_of(mapped_std_channels.elev, 0)->scalar, 99) << "each channel was edited once";
 }
 
 TEST_F(StdDrExp, ExpoIsSymmetricAndZeroIsLinear)
 {
     open_drexp();
     auto &w = gui_objs.u.stddrexp;
-    struct Mixer *normal = rate(mapped_std_channels.aile, 0);
+    struct Mixer *normal = mixer_of(mapped_std_channels.aile, 0);
     focus(w.expo[0]);
     presses(BUT_RIGHT, 30);
     EXPECT_EQ(selected_text(), "30%");
@@ -133,7 +100,7 @@ TEST_F(StdDrExp, ExpoIsSymmetricAndZeroIsLinear)
     EXPECT_EQ(normal->curve.points[0], 0);
     EXPECT_EQ(normal->curve.points[1], 0);
     /* the other rate keeps its own expo */
-    EXPECT_EQ(rate(mapped_std_channels.aile, 1)->curve.points[0], 20);
+    EXPECT_EQ(mixer_of(mapped_std_channels.aile, 1)->curve.points[0], 20);
 }
 
 TEST_F(StdDrExp, RatesStayWithinTheirRange)
@@ -149,7 +116,7 @@ TEST_F(StdDrExp, RatesStayWithinTheirRange)
         {75, BUT_RIGHT, 1, 76, "76%"},
     };
     for (const Case &c : cases) {
-        struct Mixer *m = rate(mapped_std_channels.aile, 1);
+        struct Mixer *m = mixer_of(mapped_std_channels.aile, 1);
         m->scalar = static_cast<s8>(c.start);
         open_drexp();
         focus(gui_objs.u.stddrexp.rate[1]);
@@ -219,15 +186,15 @@ TEST_F(StdDrExp, GraphFollowsTheFocusAndTheStick)
 {
     open_drexp();
     auto &w = gui_objs.u.stddrexp;
-    EXPECT_EQ(pagemem.u.mixer_page.cur_mixer, rate(mapped_std_channels.aile, 0));
+    EXPECT_EQ(pagemem.u.mixer_page.cur_mixer, mixer_of(mapped_std_channels.aile, 0));
     focus(w.expo[1]);
-    EXPECT_EQ(pagemem.u.mixer_page.cur_mixer, rate(mapped_std_channels.aile, 1));
+    EXPECT_EQ(pagemem.u.mixer_page.cur_mixer, mixer_of(mapped_std_channels.aile, 1));
     press(BUT_UP);
     EXPECT_EQ(objSELECTED, &w.rate[1].header);
-    EXPECT_EQ(pagemem.u.mixer_page.cur_mixer, rate(mapped_std_channels.aile, 1)) << "the same row";
+    EXPECT_EQ(pagemem.u.mixer_page.cur_mixer, mixer_of(mapped_std_channels.aile, 1)) << "the same row";
     press(BUT_UP);
     EXPECT_EQ(objSELECTED, &w.expo[0].header);
-    EXPECT_EQ(pagemem.u.mixer_page.cur_mixer, rate(mapped_std_channels.aile, 0));
+    EXPECT_EQ(pagemem.u.mixer_page.cur_mixer, mixer_of(mapped_std_channels.aile, 0));
     MIXER_CalcChannels();
     page_event();
     PAGE_Event();

@@ -6,50 +6,26 @@
 #include <vector>
 
 #include "golden.h"
-#include "std_fixture.h"
+#include "std_edit_fixture.h"
 
 namespace {
 
 constexpr u8 GEAR0 = 13, MIX0 = 15;
 
-class StdGyro : public StdPageTest {
+class StdGyro : public StdEditTest {
 protected:
     void SetUp() override
     {
-        StdPageTest::SetUp();
+        StdEditTest::SetUp();
         use_page(PAGEID_GYROSENSE, PAGE_GyroSenseInit, nullptr, nullptr);
         HEADLESS_HandsetAtRest();
         MIXER_CalcChannels();  /* the inputs the graph marks are those at rest */
     }
 
-    static std::vector<std::string> shown_texts()
-    {
-        std::vector<std::string> v;
-        for (const ScreenObject &o : SCREEN_Walk())
-            if (!o.hidden)
-                v.push_back(o.text);
-        return v;
-    }
-    void focus(guiTextSelect &s)
-    {
-        GUI_SetSelected(&s.header);
-        GUI_RefreshScreen();
-    }
-    void presses(int button, int n)
-    {
-        for (int i = 0; i < n; i++)
-            press(button);
-    }
     static int count(int ch)
     {
         struct Mixer *m[4];
         return mixers_of(ch, m);
-    }
-    static struct Mixer *gain(int ch, int i)
-    {
-        struct Mixer *m[4];
-        mixers_of(ch, m);
-        return m[i];
     }
     static int gear() { return mapped_std_channels.gear; }
     static int aux2() { return mapped_std_channels.aux2; }
@@ -83,28 +59,28 @@ TEST_F(StdGyro, GainIsStoredAsTheMixerScale)
         {2, 98, BUT_RIGHT, 4, 100, "100%"},
     };
     for (const Case &c : cases) {
-        gain(gear(), c.row)->scalar = static_cast<s8>(c.start_scale);
+        mixer_of(gear(), c.row)->scalar = static_cast<s8>(c.start_scale);
         open_page(PAGEID_GYROSENSE);
         focus(gui_objs.u.stdgyro.value[c.row]);
         presses(c.button, c.presses);
-        EXPECT_EQ(gain(gear(), c.row)->scalar, c.scale) << c.row << " from " << c.start_scale;
+        EXPECT_EQ(mixer_of(gear(), c.row)->scalar, c.scale) << c.row << " from " << c.start_scale;
         EXPECT_EQ(selected_text(), c.shown) << c.row << " from " << c.start_scale;
     }
     /* 75 % set by keys from 50 % */
-    gain(gear(), 1)->scalar = 0;
+    mixer_of(gear(), 1)->scalar = 0;
     open_page(PAGEID_GYROSENSE);
     focus(gui_objs.u.stdgyro.value[1]);
     presses(BUT_RIGHT, 25);
     EXPECT_EQ(selected_text(), "75%");
-    EXPECT_EQ(gain(gear(), 1)->scalar, 50);
+    EXPECT_EQ(mixer_of(gear(), 1)->scalar, 50);
     presses(BUT_LEFT, 75);
     EXPECT_EQ(selected_text(), "0%");
-    EXPECT_EQ(gain(gear(), 1)->scalar, -100);
+    EXPECT_EQ(mixer_of(gear(), 1)->scalar, -100);
 }
 
 TEST_F(StdGyro, ChannelMovesTheGyroMixers)
 {
-    const s8 scales[3] = {gain(gear(), 0)->scalar, gain(gear(), 1)->scalar, gain(gear(), 2)->scalar};
+    const s8 scales[3] = {mixer_of(gear(), 0)->scalar, mixer_of(gear(), 1)->scalar, mixer_of(gear(), 2)->scalar};
     open_page(PAGEID_GYROSENSE);
     press(BUT_RIGHT);
     EXPECT_EQ(selected_text(), "AUX2/Ch7");
@@ -113,13 +89,13 @@ TEST_F(StdGyro, ChannelMovesTheGyroMixers)
     EXPECT_EQ(MIXER_GetTemplate(aux2()), MIXERTEMPLATE_EXPO_DR);
     EXPECT_EQ(MIXER_GetTemplate(gear()), MIXERTEMPLATE_NONE);
     for (int i = 0; i < 3; i++) {
-        EXPECT_EQ(gain(aux2(), i)->scalar, scales[i]) << i;
-        EXPECT_EQ(gain(aux2(), i)->sw, i == 0 ? 0 : MIX0 + i) << i;
+        EXPECT_EQ(mixer_of(aux2(), i)->scalar, scales[i]) << i;
+        EXPECT_EQ(mixer_of(aux2(), i)->sw, i == 0 ? 0 : MIX0 + i) << i;
     }
     /* the gains now edit the moved mixers */
     focus(gui_objs.u.stdgyro.value[2]);
     press(BUT_RIGHT);
-    EXPECT_EQ(gain(aux2(), 2)->scalar, scales[2] + 2);
+    EXPECT_EQ(mixer_of(aux2(), 2)->scalar, scales[2] + 2);
     /* the page opens on the channel that has the mixers, and moves them back */
     open_page(PAGEID_GYROSENSE);
     EXPECT_EQ(selected_text(), "AUX2/Ch7");

@@ -7,36 +7,18 @@
 #include <vector>
 
 #include "golden.h"
-#include "std_fixture.h"
+#include "std_edit_fixture.h"
 
 namespace {
 
-class StdSwash : public StdPageTest {
+class StdSwash : public StdEditTest {
 protected:
     void SetUp() override
     {
-        StdPageTest::SetUp();
+        StdEditTest::SetUp();
         use_page(PAGEID_SWASH, PAGE_SwashInit, nullptr, nullptr);
     }
 
-    static std::vector<std::string> shown_texts()
-    {
-        std::vector<std::string> v;
-        for (const ScreenObject &o : SCREEN_Walk())
-            if (!o.hidden)
-                v.push_back(o.text);
-        return v;
-    }
-    void focus(guiTextSelect &s)
-    {
-        GUI_SetSelected(&s.header);
-        GUI_RefreshScreen();
-    }
-    void presses(int button, int n)
-    {
-        for (int i = 0; i < n; i++)
-            press(button);
-    }
     static bool enabled(guiTextSelect &s) { return GUI_IsTextSelectEnabled(&s.header) != 0; }
 };
 

@@ -8,17 +8,17 @@
 
 #include "golden.h"
 #include "inputs.h"
-#include "std_fixture.h"
+#include "std_edit_fixture.h"
 
 namespace {
 
 constexpr u8 AIL_DR0 = 11, AIL_DR1 = 12, GEAR0 = 13, MIX0 = 15, FMODE0 = 18;
 
-class StdSwitches : public StdPageTest {
+class StdSwitches : public StdEditTest {
 protected:
     void SetUp() override
     {
-        StdPageTest::SetUp();
+        StdEditTest::SetUp();
         use_page(PAGEID_SWITCHASSIGN, PAGE_SwitchAssignInit, nullptr, nullptr);
     }
 
@@ -29,18 +29,6 @@ protected:
         for (int i = 0; i < f; i++)
             press(BUT_DOWN);
         GUI_RefreshScreen();
-    }
-    void presses(int button, int n)
-    {
-        for (int i = 0; i < n; i++)
-            press(button);
-    }
-    static std::vector<std::string> row_texts(int row)
-    {
-        std::vector<std::string> v;
-        for (const ScreenObject &o : SCREEN_Row(row))
-            v.push_back(o.text);
-        return v;
     }
     static std::vector<u8> switches_of(int ch)
     {
