@@ -66,7 +66,8 @@ const char *STDMIX_channelname_cb(guiObject_t *obj, const void *data)
     } else if (ch == PITCH_LABEL_CHANNEL) {
         tr_snprintf(tempstring, TEMPSTRING_SIZE, "%d-%s", ch + 1, _tr("PIT"));
     } else {
-        tr_snprintf(tempstring, TEMPSTRING_SIZE, "%d-%s%d", ch + 1, _tr("AUX"), ch + 1 - 4);
+        /* channel 7 carries the second auxiliary function (AUX2), channel 8 the third */
+        tr_snprintf(tempstring, TEMPSTRING_SIZE, "%d-%s%d", ch + 1, _tr("AUX"), ch - 4);
     }
     return tempstring;
 }
