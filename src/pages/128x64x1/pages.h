@@ -105,5 +105,13 @@ void PAGE_DrExpEvent(void);
 void PAGE_GyroSenseInit(int page);
 void PAGE_SwashInit(int page);
 void PAGE_SwitchAssignInit(int page);
+/* The standard mode's per-channel reverse, subtrim, fail-safe and travel */
+void PAGE_ReverseInit(int page);
+void PAGE_SubtrimInit(int page);
+void PAGE_FailSafeInit(int page);
+void PAGE_TravelAdjInit(int page);
+void PAGE_TravelAdjExit(void);
+/* Forgets the travel adjust page's remembered row, as at start-up. */
+void PAGE_TravelAdjResetPosition(void);
 
 #endif

@@ -171,6 +171,19 @@ struct GuiObjects {
             guiLabel label[3];
             guiTextSelect mix[3];
         } stdswash;
+        struct {  /* the reverse, subtrim and fail-safe pages: each shown row's channel and selector */
+            guiLabel label[4];
+            guiTextSelect value[4];
+            guiScrollable scrollable;
+        } stdchannels;
+        struct {  /* the travel adjust page: column titles; each shown row's channel, Down and Up */
+            guiLabel downlbl;
+            guiLabel uplbl;
+            guiLabel label[4];
+            guiTextSelect down[4];
+            guiTextSelect up[4];
+            guiScrollable scrollable;
+        } stdtravel;
         struct {  /* the switch assignment page: each shown row's name and switch */
             guiLabel label[4];
             guiTextSelect value[4];
