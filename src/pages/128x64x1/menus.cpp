@@ -50,7 +50,7 @@ constexpr std::array<menu_pages, 25> menus = {{
     {PAGEID_SWITCHASSIGN, nullptr, 1, 0, MIXER_STANDARD, AS_BEFORE},
     {PAGEID_TIMER, nullptr, 1, 0, MIXER_ALL, AS_BEFORE},
     {PAGEID_TELEMCFG, nullptr, 1, 0, MIXER_ALL, AS_BEFORE},
-    {PAGEID_TRIM, nullptr, 1, 0, MIXER_ALL, AS_BEFORE},
+    {PAGEID_TRIM, nullptr, 1, 0, MIXER_ADVANCED, AS_BEFORE},
     {PAGEID_DATALOG, nullptr, 1, 0, MIXER_ALL, AS_BEFORE},
     {PAGEID_MAINCFG, nullptr, 1, 0, MIXER_ALL, AS_BEFORE},
     {PAGEID_TXCFG, nullptr, 1, 1, MIXER_ALL, AS_BEFORE},

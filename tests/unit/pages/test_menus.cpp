@@ -59,7 +59,7 @@ const std::vector<std::string> MODEL_MENU_ADVANCED = {
 const std::vector<std::string> MODEL_MENU_STANDARD = {
     "Model setup",   "Reverse",    "D/R & Exp",         "Subtrim", "Travel adjust",    "Throttle curves",
     "Pitch curves",  "Throttle hold", "Gyro sense",     "Swash",   "Fail-safe",        "Switch assignment",
-    "Timers",        "Telemetry config", "Trims",       "Datalog",          "Main page config",
+    "Timers",        "Telemetry config", "Datalog",     "Main page config",
 };
 const std::vector<std::string> TX_MENU = {"Transmitter config", "Channel monitor", "Telemetry monitor"};
 
@@ -157,10 +157,10 @@ TEST_F(MenusTest, RememberedRowOfALongerListIsBroughtIntoTheShorterOne)
     FakePages fake;
     Model.mixer_mode = MIXER_STANDARD;
     open_page(PAGEID_MENU, 1);
-    for (int r = 0; r < 16; r++)
+    for (int r = 0; r < 15; r++)
         press(BUT_DOWN);
     EXPECT_EQ(selected(), "Main page config");
-    open_page(PAGEID_MAIN, 0);  // leaves the menu at its 17th row
+    open_page(PAGEID_MAIN, 0);  // leaves the menu at its 16th row
     Model.mixer_mode = MIXER_ADVANCED;
     open_page(PAGEID_MENU, 1);
     const ScreenObject *sel = SCREEN_Selected();
