@@ -241,21 +241,23 @@ void toggle_cb(guiObject_t *obj, void *data)
     refresh_points();
 }
 
+/* The line is the bare curve; the marked point is the mixer's output. */
 s16 graph_cb(s16 x, void *data)
 {
     (void)data;
     struct Mixer *m = mp().cur_mixer;
-    return m ? STDMIX_EvalMixerCb(x, m, GRAPH_MAX, -GRAPH_MAX) : 0;
+    return m ? CURVE_Evaluate(x, &m->curve) : 0;
 }
 
-/* The one marked point: the curve at the source's current value. */
+/* The one marked point: the mixer at the source's current value. */
 u8 marker_cb(s16 *x, s16 *y, u8 pos, void *data)
 {
     struct Mixer *m = mp().cur_mixer;
     if (pos != 0 || !m)
         return 0;
     *x = static_cast<s16>(std::clamp<s32>(mp().raw[m->src & SOURCE_MASK], -GRAPH_MAX, GRAPH_MAX));
-    *y = graph_cb(*x, data);
+    *y = STDMIX_EvalMixerCb(*x, m, GRAPH_MAX, -GRAPH_MAX);
+    (void)data;
     return 1;
 }
 
