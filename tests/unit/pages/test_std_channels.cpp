@@ -183,6 +183,7 @@ TEST_F(StdChannels, FailSafeEnterTogglesAndOffHoldsTheValue)
     const Case cases[] = {
         {"ENTER switches on", false, 40, BUT_ENTER, false, true, 40, "40"},
         {"ENTER switches off", true, 40, BUT_ENTER, false, false, 40, "Off"},
+        {"a held ENTER toggles once", false, 40, BUT_ENTER, true, true, 40, "40"},
         {"off ignores right", false, 40, BUT_RIGHT, false, false, 40, "Off"},
         {"off ignores left", false, -3, BUT_LEFT, true, false, -3, "Off"},
         {"on steps", true, 0, BUT_LEFT, false, true, -1, "-1"},
