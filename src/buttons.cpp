@@ -101,11 +101,13 @@ void BUTTON_Handler(void)
 
     /* a press while a long press runs is not an event of its own */
     if (pressed && !longpress_release) {
+        /* cleared before the press acts: a page change it makes keeps its
+           interrupt, so the held key does not go on acting on the new page */
+        interrupt_longpress = 0;
         exec_callbacks(pressed, BUTTON_PRESS);
         last_buttons_pressed = pressed;
         long_press_at = ms + LONGPRESS_DELAY_MS;
         longpress_release = 0;
-        interrupt_longpress = 0;
     }
     if (released) {
         exec_callbacks(released, static_cast<u8>(BUTTON_RELEASE | (longpress_release ? BUTTON_HAD_LONGPRESS : 0)));

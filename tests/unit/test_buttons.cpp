@@ -15,6 +15,7 @@ namespace {
 
 constexpr u32 ENTER = BUTTON_MASK(BUT_ENTER);
 constexpr u32 LEFT = BUTTON_MASK(BUT_LEFT);
+constexpr u32 EXIT = BUTTON_MASK(BUT_EXIT);
 constexpr u32 RIGHT = BUTTON_MASK(BUT_RIGHT);
 constexpr u32 NAV_KEYS = 0x3F000;
 constexpr u8 ALL_EVENTS = BUTTON_PRESS | BUTTON_RELEASE | BUTTON_LONGPRESS;
@@ -44,6 +45,7 @@ protected:
         u8 result = 0;
         Handler *drops = nullptr;
         bool drops_itself = false;
+        bool interrupts = false;  /* interrupts the long press as a page change does */
         buttonAction_t action = {};
     };
 
@@ -55,6 +57,8 @@ protected:
             BUTTON_UnregisterCallback(&h.drops->action);
         if (h.drops_itself)
             BUTTON_UnregisterCallback(&h.action);
+        if (h.interrupts)
+            BUTTON_InterruptLongPress();
         return h.result;
     }
 
@@ -169,6 +173,17 @@ TEST_F(Buttons, InterruptedLongPressStaysQuietUntilTheRelease)
     hold(1000);
     up(ENTER);
     const std::vector<Event> expected = {{1, ENTER, BUTTON_PRESS, 1005}, {1, ENTER, BUTTON_RELEASE, 2210}};
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(Buttons, LongPressInterruptedByThePressItselfNeverComes)
+{
+    /* EXIT opens another page on its press; held on, it must not act there */
+    add(1, NAV_KEYS, PRIORITY_ALL).interrupts = true;
+    down(EXIT);
+    hold(1000);
+    up(EXIT);
+    const std::vector<Event> expected = {{1, EXIT, BUTTON_PRESS, 1005}, {1, EXIT, BUTTON_RELEASE, 2010}};
     EXPECT_EQ(events, expected);
 }
 
