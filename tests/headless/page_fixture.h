@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "gui_fixture.h"
 #include "pages/128x64x1/pages.h"
+#include "pages/common/_mixer_page.h"
+#include "pages/common/page_mem.h"
 
 /* Keys reach the framework first, then the GUI's navigation, as on the
    handset; the menus remember nothing yet and the screen's own page table
@@ -19,8 +23,10 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
+        /* as after a page change: widget records hold nothing of an earlier test */
+        memset(&gui_objs, 0, sizeof gui_objs);
         PAGE_SetTable(nullptr);
-        PAGE_MenuResetPositions();
+        forget_page_places();
         GUI_HandleButtons(1);
         PAGE_InitFramework();
     }
@@ -31,6 +37,17 @@ protected:
         PAGE_HandleButtons(0);
         PAGE_SetTable(nullptr);
         GuiTest::TearDown();
+    }
+
+    /* The rows and points the pages keep while the program runs, as at
+       start-up: a page test never starts where an earlier test left off. */
+    static void forget_page_places()
+    {
+        PAGE_MenuResetPositions();
+        PAGE_MixerResetPosition();
+        PAGE_TrimResetPosition();
+        PAGE_CurvesResetPoints();
+        PAGE_TravelAdjResetPosition();
     }
 
     /* Changes to the page (as the menus and pages do) and draws the screen. */

@@ -10,6 +10,7 @@
 
 #include "config/tx.h"
 #include "headless.h"
+#include "saved_globals.h"
 #include "scratch.h"
 #include "target.h"
 #include "target/common/emu/emu.h"
@@ -31,7 +32,7 @@ void tap(char letter, int times = 1)
     }
 }
 
-class Handset : public ::testing::Test {
+class Handset : public GlobalsTest {
 protected:
     void SetUp() override
     {

@@ -33,9 +33,22 @@ protected:
         memset(&Model, 0, sizeof Model);
         strcpy(Model.name, "Model1");
         TELEMETRY_SetType(TELEM_VODU);
+        forget_telemetry();
         for (u8 t = 0; t < NUM_TIMERS; t++)
             TIMER_Reset(t);
         memset(const_cast<s16 *>(MIXER_GetInputs()), 0, sizeof(s16) * (NUM_SOURCES + 1));
+    }
+    /* Nothing has arrived in this period nor in the one before (earlier
+       tests may have left values marked as fresh). */
+    void forget_telemetry()
+    {
+        memset(const_cast<u8 *>(Telemetry.updated), 0, sizeof Telemetry.updated);
+        for (u32 t : {now + 6000, now + 12000}) {
+            HEADLESS_SetClock(t);
+            TELEMETRY_Alarm();
+        }
+        HEADLESS_SetClock(now);
+        HEADLESS_TakeOutput();
     }
     void TearDown() override
     {

@@ -375,7 +375,7 @@ TEST_F(TrimPage, TheFocusedRowIsKeptWhenThePageIsLeft)
     open_page(PAGEID_TRIM);
     for (int i = 0; i < 13; i++)  /* row 6's step */
         press(BUT_DOWN);
-    ASSERT_EQ(SCREEN_Selected()->row, 6);
+    ASSERT_EQ(SCREEN_Selected()->row, 6) << SCREEN_Describe();
     press(BUT_EXIT);
     ASSERT_EQ(PAGE_GetCurrentPage(), PAGEID_MENU);
     open_page(PAGEID_TRIM);

@@ -30,6 +30,15 @@ protected:
         HEADLESS_Reset();
     }
 
+    /* The page's own ENTER registration lives in the page memory that the
+       next test's page reuses: it leaves the chain with the page. */
+    void TearDown() override
+    {
+        if (PAGE_GetCurrentPage() == PAGEID_USB)
+            PAGE_USBExit();
+        MiscPageTest::TearDown();
+    }
+
     /* The press and release that end the wait, given as the window would
        when the handset shows it is waiting for them. */
     static void queue_second_press()
