@@ -261,6 +261,17 @@ u8 marker_cb(s16 *x, s16 *y, u8 pos, void *data)
     return 1;
 }
 
+/* Low, high and middle are translated letters; the others are numbers. */
+const char *point_label(const PointPlace &p)
+{
+    switch (p.point) {
+    case 0: return _tr("L");
+    case LAST_POINT: return _tr("H");
+    case 4: return _tr("M");
+    default: return p.name;
+    }
+}
+
 void show_page(CurvesMode mode)
 {
     PAGE_SetModal(0);
@@ -285,7 +296,7 @@ void show_page(CurvesMode mode)
     for (int k = 0; k < NUM_POINTS; k++) {
         const PointPlace &p = POINT_PLACES[k];
         const bool ends = p.point == 0 || p.point == LAST_POINT;
-        const char *name = p.point == 0 || p.point == LAST_POINT || p.point == 4 ? _tr(p.name) : p.name;
+        const char *name = point_label(p);
         GUI_CreateLabelBox(&w.label[k], p.x, p.y, LABEL_W, POINT_H, &left, nullptr, nullptr, name);
         GUI_CreateTextSelectPlate(&w.point[k], static_cast<u16>(p.x + SELECTOR_DX), p.y, POINT_W, POINT_H, &center,
                                   ends ? nullptr : toggle_cb, point_cb,
