@@ -16,13 +16,6 @@ auto &mp() { return pagemem.u.mixer_page; }
 auto &edit() { return pagemem.u.mixer_page.edit; }
 auto &widgets() { return gui_objs.u.mixercurves; }
 
-LabelDesc style(LabelType type)
-{
-    LabelDesc desc = Display.font[STYLE_DEFAULT];
-    desc.style = type;
-    return desc;
-}
-
 u8 type_of(const struct Curve &c) { return static_cast<u8>(c.type & CURVE_TYPE_MASK); }
 bool is_npoint(const struct Curve &c) { return type_of(c) >= CURVE_3POINT; }
 bool is_two_sided(const struct Curve &c) { return type_of(c) == CURVE_EXPO || type_of(c) == CURVE_DEADBAND; }
@@ -227,8 +220,8 @@ void MIXPAGE_EditCurves(struct Curve *curve, void (*parent)(void))
         e.pointnum = -1;
 
     auto &w = widgets();
-    const LabelDesc label = style(LABEL_LEFTCENTER);
-    const LabelDesc center = style(LABEL_CENTER);
+    const LabelDesc label = PAGE_TextStyle(LABEL_LEFTCENTER);
+    const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
     const bool npoint = is_npoint(e.curve);
     if (npoint)
         GUI_CreateTextSelectPlate(&w.name.select, 0, 0, 60, 12, &center, nullptr, type_cb, nullptr);

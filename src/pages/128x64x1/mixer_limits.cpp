@@ -246,19 +246,12 @@ void toggle_cb(guiObject_t *obj, void *data)
 constexpr guiValueCallback VALUE_CBS[ITEM_LAST] = {reverse_cb,  failsafe_cb, safety_cb,   safeval_cb, minlimit_cb,
                                                    maxlimit_cb, scalepos_cb, scaleneg_cb, subtrim_cb, speed_cb};
 
-LabelDesc style(LabelType type)
-{
-    LabelDesc desc = Display.font[STYLE_DEFAULT];
-    desc.style = type;
-    return desc;
-}
-
 int row_cb(int absrow, int relrow, int y, void *data)
 {
     (void)data;
     auto &w = widgets();
-    const LabelDesc label = style(LABEL_LEFTCENTER);
-    const LabelDesc value = style(LABEL_CENTER);
+    const LabelDesc label = PAGE_TextStyle(LABEL_LEFTCENTER);
+    const LabelDesc value = PAGE_TextStyle(LABEL_CENTER);
     GUI_CreateLabelBox(&w.label[relrow], 0, static_cast<u16>(y), 60, 12, &label, row_label, nullptr,
                        MIXPAGE_Data(absrow));
     const guiSelectCallback press = absrow <= ITEM_SAFETY ? toggle_cb : nullptr;
@@ -309,9 +302,9 @@ void MIXPAGE_EditLimits(void)
     PAGE_RemoveAllObjects();
     PAGE_SetActionCB(limits_keys);
     auto &w = widgets();
-    const LabelDesc title = style(LABEL_UNDERLINE);
+    const LabelDesc title = PAGE_TextStyle(LABEL_UNDERLINE);
     GUI_CreateLabelBox(&w.title, 0, 0, 78, 12, &title, title_cb, nullptr, MIXPAGE_Data(mp.channel));
-    const LabelDesc center = style(LABEL_CENTER);
+    const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
     GUI_CreateButtonPlateText(&w.revert, 78, 0, 50, 12, &center, nullptr, 0, revert_cb, _tr("Revert"));
     static_assert(SHOWN_ROWS * ROW_HEIGHT >= 51, "the rows' widgets cover the list");
     GUI_CreateScrollable(&w.scrollable, 0, 13, 128, 51, ROW_HEIGHT, ITEM_LAST, row_cb, getobj_cb, nullptr, nullptr);

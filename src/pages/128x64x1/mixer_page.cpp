@@ -180,19 +180,12 @@ void open_rename(guiObject_t *obj, const void *data)
     GUI_CreateKeyboard(&widgets().keyboard, KEYBOARD_ALPHA, rename_text, RENAME_LEN, rename_finished, &rename_done);
 }
 
-LabelDesc style(LabelType type)
-{
-    LabelDesc desc = Display.font[STYLE_DEFAULT];
-    desc.style = type;
-    return desc;
-}
-
 void show_entry(int e)
 {
     auto &w = widgets();
     const int ch = channel_of(top_channel + e);
     const u16 y = ENTRY_Y[e];
-    const LabelDesc left = style(LABEL_LEFT);
+    const LabelDesc left = PAGE_TextStyle(LABEL_LEFT);
     if (ch < NUM_OUT_CHANNELS)
         GUI_CreateButtonPlateText(&w.name[e].button, 0, y, 50, 12, &left, MIXPAGE_ChanNameProtoCB, 0, open_limits,
                                   MIXPAGE_Data(ch));
@@ -201,11 +194,11 @@ void show_entry(int e)
     else
         GUI_CreateButtonPlateText(&w.name[e].button, 0, y, 50, 12, &left, MIXPAGE_ChanNameProtoCB, 0, open_rename,
                                   MIXPAGE_Data(ch));
-    const LabelDesc center = style(LABEL_CENTER);
+    const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
     GUI_CreateButtonPlateText(&w.tmpl[e], 52, y, 70, 12, &center, template_cb, 0, open_editor, MIXPAGE_Data(ch));
     if (first_mixer(ch) < 0)
         return;
-    const LabelDesc leftcenter = style(LABEL_LEFTCENTER);
+    const LabelDesc leftcenter = PAGE_TextStyle(LABEL_LEFTCENTER);
     const u16 y2 = static_cast<u16>(y + 13);
     GUI_CreateLabelBox(&w.src[e], 0, y2, 50, 12, &leftcenter, source_cb, nullptr, MIXPAGE_Data(ch));
     if (MIXER_GetTemplate(ch) != MIXERTEMPLATE_EXPO_DR)

@@ -110,13 +110,6 @@ auto &widgets() { return gui_objs.u.mixersetup; }
 
 void *as_data(int i) { return const_cast<void *>(MIXPAGE_Data(i)); }
 
-LabelDesc style(LabelType type)
-{
-    LabelDesc desc = Display.font[STYLE_DEFAULT];
-    desc.style = type;
-    return desc;
-}
-
 bool is_template(enum TemplateType t) { return mp().cur_template == t; }
 
 const RowDesc *rows(int *count)
@@ -522,8 +515,8 @@ int row_cb(int absrow, int relrow, int y, void *data)
     memset(&w.label[relrow], 0, sizeof w.label[relrow]);
     memset(&w.rule[relrow], 0, sizeof w.rule[relrow]);
     memset(&w.value[relrow], 0, sizeof w.value[relrow]);
-    const LabelDesc label = style(LABEL_LEFTCENTER);
-    const LabelDesc value = style(LABEL_CENTER);
+    const LabelDesc label = PAGE_TextStyle(LABEL_LEFTCENTER);
+    const LabelDesc value = PAGE_TextStyle(LABEL_CENTER);
     u16 vy = static_cast<u16>(y);
     if (d.label != LBL_NONE) {
         GUI_CreateLabelBox(&w.label[relrow], 0, vy, 60, 12, &label, label_cb, nullptr, MIXPAGE_Data(d.label));
@@ -674,8 +667,8 @@ u8 editor_keys(u32 buttons, u8 flags, void *data)
 void build_title(void)
 {
     auto &w = widgets();
-    const LabelDesc underline = style(LABEL_UNDERLINE);
-    const LabelDesc center = style(LABEL_CENTER);
+    const LabelDesc underline = PAGE_TextStyle(LABEL_UNDERLINE);
+    const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
     GUI_CreateLabelBox(&w.title, 0, 0, 128, 12, &underline, title_cb, nullptr, nullptr);
     GUI_CreateTextSelectPlate(&w.tmpl, 40, 0, 50, 12, &center, nullptr, template_cb, nullptr);
     GUI_CreateButtonPlateText(&w.save, 90, 0, 38, 12, &center, nullptr, 0, save_cb, _tr("Save"));

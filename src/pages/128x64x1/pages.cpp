@@ -102,6 +102,13 @@ void PAGE_InitFramework(void)
     labelDesc.style = LABEL_LEFT;
 }
 
+LabelDesc PAGE_TextStyle(LabelType type)
+{
+    LabelDesc desc = Display.font[STYLE_DEFAULT];
+    desc.style = type;
+    return desc;
+}
+
 void PAGE_Init(void)
 {
     PAGE_InitFramework();

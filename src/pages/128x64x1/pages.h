@@ -27,6 +27,8 @@ constexpr int TEMPSTRING_SIZE = 400;
 extern char tempstring[TEMPSTRING_SIZE];
 /* A default text style that pages change freely before creating labels. */
 extern LabelDesc labelDesc;
+/* The theme's default text with the given alignment. */
+LabelDesc PAGE_TextStyle(LabelType type);
 
 /* Framework */
 void PAGE_Init(void);

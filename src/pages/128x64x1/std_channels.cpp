@@ -20,13 +20,6 @@ auto &widgets() { return gui_objs.u.stdchannels; }
 
 struct Limit &limit_of(void *data) { return Model.limits[MIXPAGE_FromData(data)]; }
 
-LabelDesc style(LabelType type)
-{
-    LabelDesc desc = Display.font[STYLE_DEFAULT];
-    desc.style = type;
-    return desc;
-}
-
 void *as_data(int i) { return const_cast<void *>(MIXPAGE_Data(i)); }
 
 /* Right sets the flag, left clears it. */
@@ -94,8 +87,8 @@ int row_cb(int absrow, int relrow, int y, void *data)
 {
     const PageDef &def = *static_cast<const PageDef *>(data);
     auto &w = widgets();
-    const LabelDesc left = style(LABEL_LEFT);
-    const LabelDesc center = style(LABEL_CENTER);
+    const LabelDesc left = PAGE_TextStyle(LABEL_LEFT);
+    const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
     GUI_CreateLabelBox(&w.label[relrow], 0, static_cast<u16>(y), 0, 12, &left, STDMIX_channelname_cb, nullptr,
                        MIXPAGE_Data(absrow));
     GUI_CreateTextSelectPlate(&w.value[relrow], 58, static_cast<u16>(y), 59, 12, &center, def.tgl, def.value,

@@ -58,13 +58,6 @@ std::array<u8, 7> selectable_bitmaps;
 auto &mp() { return pagemem.u.mixer_page; }
 auto &widgets() { return gui_objs.u.stdcurves; }
 
-LabelDesc style(LabelType type)
-{
-    LabelDesc desc = Display.font[STYLE_DEFAULT];
-    desc.style = type;
-    return desc;
-}
-
 u8 channel(void)
 {
     return curve_mode == CURVESMODE_THROTTLE ? mapped_std_channels.throttle : mapped_std_channels.pitch;
@@ -282,13 +275,13 @@ void show_page(CurvesMode mode)
     pit_mode = PITTHROMODE_NORMAL;
     fetch_mixers();
     auto &w = widgets();
-    const LabelDesc left = style(LABEL_LEFT);
+    const LabelDesc left = PAGE_TextStyle(LABEL_LEFT);
     if (!model_valid()) {
         GUI_CreateLabelBox(&w.label[0], 0, 10, 0, 12, &left, nullptr, nullptr, _tr("Invalid model ini!"));
         return;
     }
     MIXER_GetCachedInputs(mp().raw, 0);
-    const LabelDesc center = style(LABEL_CENTER);
+    const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
     PAGE_ShowHeader(_tr("Mode"));
     GUI_CreateTextSelectPlate(&w.mode, 35, 0, 55, 12, &center, nullptr, mode_cb, nullptr);
     if (mode == CURVESMODE_PITCH)

@@ -39,13 +39,6 @@ u8 body_shown;
 auto &mp() { return pagemem.u.mixer_page; }
 auto &widgets() { return gui_objs.u.stddrexp; }
 
-LabelDesc style(LabelType type)
-{
-    LabelDesc desc = Display.font[STYLE_DEFAULT];
-    desc.style = type;
-    return desc;
-}
-
 void *as_data(int i) { return const_cast<void *>(MIXPAGE_Data(i)); }
 
 u8 channel(void)
@@ -123,8 +116,8 @@ int row_cb(int absrow, int relrow, int y, void *data)
 {
     (void)data;
     auto &w = widgets();
-    const LabelDesc left = style(LABEL_LEFT);
-    const LabelDesc center = style(LABEL_CENTER);
+    const LabelDesc left = PAGE_TextStyle(LABEL_LEFT);
+    const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
     const u16 y2 = static_cast<u16>(y + 13);
     GUI_CreateLabelBox(&w.label[relrow], 0, static_cast<u16>(y), 0, 12, &left, rate_name, nullptr,
                        MIXPAGE_Data(absrow));
@@ -193,7 +186,7 @@ void build_body(void)
     if (!model_valid()) {
         /* the channel selector stays, so the other channels can still be
            reached: the message goes below it instead of over it */
-        const LabelDesc left = style(LABEL_LEFT);
+        const LabelDesc left = PAGE_TextStyle(LABEL_LEFT);
         GUI_CreateLabelBox(&w.msg, 0, 13, 0, 12, &left, nullptr, nullptr, _tr("Invalid model ini!"));
         p.firstObj = &w.msg.header;
         return;
@@ -244,7 +237,7 @@ void PAGE_DrExpInit(int page)
     if (drexp_type >= DREXP_LAST)
         drexp_type = DREXP_AIL;
     auto &w = widgets();
-    const LabelDesc center = style(LABEL_CENTER);
+    const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
     GUI_CreateTextSelectPlate(&w.channel, 0, 0, 60, 12, &center, nullptr, channel_cb, nullptr);
     build_body();
     GUI_SetSelected(&w.channel.header);

@@ -25,13 +25,6 @@ u8 output[MAX_GAINS];
 auto &mp() { return pagemem.u.mixer_page; }
 auto &widgets() { return gui_objs.u.stdgyro; }
 
-LabelDesc style(LabelType type)
-{
-    LabelDesc desc = Display.font[STYLE_DEFAULT];
-    desc.style = type;
-    return desc;
-}
-
 void *as_data(int i) { return const_cast<void *>(MIXPAGE_Data(i)); }
 
 u8 channel_of(GyroOutputChannel out)
@@ -128,7 +121,7 @@ void PAGE_GyroSenseInit(int page)
     memset(&p, 0, sizeof p);
     fetch_mixers();
     auto &w = widgets();
-    const LabelDesc left = style(LABEL_LEFT);
+    const LabelDesc left = PAGE_TextStyle(LABEL_LEFT);
     const int n = positions();
     if (n == 0 || n > MAX_GAINS || p.num_mixers != n) {
         GUI_CreateLabelBox(&w.msg, 0, 10, 0, 12, &left, nullptr, nullptr, _tr("Invalid model ini!"));
@@ -136,7 +129,7 @@ void PAGE_GyroSenseInit(int page)
     }
     for (int i = 0; i < n; i++)
         output[i] = static_cast<u8>(std::clamp((p.mixer_ptr[i]->scalar + 100) / 2, 0, MAX_GAIN));
-    const LabelDesc center = style(LABEL_CENTER);
+    const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
     PAGE_ShowHeader(_tr("Gyro sense"));
     GUI_CreateLabelBox(&w.chanlbl, 0, 13, 0, 12, &left, nullptr, nullptr, _tr("Channel"));
     GUI_CreateTextSelectPlate(&w.chan, 63, 13, 65, 12, &center, nullptr, channel_cb, nullptr);

@@ -29,13 +29,6 @@ constexpr std::array<MixRow, NUM_MIXES> MIX_ROWS = {{
 
 auto &widgets() { return gui_objs.u.stdswash; }
 
-LabelDesc style(LabelType type)
-{
-    LabelDesc desc = Display.font[STYLE_DEFAULT];
-    desc.style = type;
-    return desc;
-}
-
 void *as_data(int i) { return const_cast<void *>(MIXPAGE_Data(i)); }
 
 bool has_swash(void) { return Model.swash_type != SWASH_TYPE_NONE; }
@@ -106,8 +99,8 @@ void PAGE_SwashInit(int page)
     PAGE_SetActionCB(STDMIX_PageKeys);
     PAGE_RemoveAllObjects();
     auto &w = widgets();
-    const LabelDesc left = style(LABEL_LEFT);
-    const LabelDesc center = style(LABEL_CENTER);
+    const LabelDesc left = PAGE_TextStyle(LABEL_LEFT);
+    const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
     PAGE_ShowHeader(_tr("SwashType"));
     GUI_CreateTextSelectPlate(&w.type, 60, 0, 68, 12, &center, nullptr, type_cb, nullptr);
     for (int i = 0; i < NUM_MIXES; i++) {

@@ -28,13 +28,6 @@ std::array<u8, SWITCHFUNC_LAST> switch_idx;
 
 auto &widgets() { return gui_objs.u.stdswitch; }
 
-LabelDesc style(LabelType type)
-{
-    LabelDesc desc = Display.font[STYLE_DEFAULT];
-    desc.style = type;
-    return desc;
-}
-
 void *as_data(int i) { return const_cast<void *>(MIXPAGE_Data(i)); }
 
 /* The first position of the switch src belongs to; the first switch for
@@ -74,8 +67,8 @@ int row_cb(int absrow, int relrow, int y, void *data)
 {
     (void)data;
     auto &w = widgets();
-    const LabelDesc left = style(LABEL_LEFT);
-    const LabelDesc center = style(LABEL_CENTER);
+    const LabelDesc left = PAGE_TextStyle(LABEL_LEFT);
+    const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
     GUI_CreateLabelBox(&w.label[relrow], 0, static_cast<u16>(y), 0, 12, &left, function_name, nullptr,
                        MIXPAGE_Data(absrow));
     GUI_CreateTextSelectPlate(&w.value[relrow], 77, static_cast<u16>(y), 46, 12, &center, nullptr, switch_cb,

@@ -16,13 +16,6 @@ auto &widgets() { return gui_objs.u.stdthrohold; }
 
 struct Limit &throttle_limit(void) { return Model.limits[mapped_std_channels.throttle]; }
 
-LabelDesc style(LabelType type)
-{
-    LabelDesc desc = Display.font[STYLE_DEFAULT];
-    desc.style = type;
-    return desc;
-}
-
 /* On sets the hold switch away from its first position as the safety
    switch (none without a hold switch), and -110 for a hold position of 0. */
 const char *hold_cb(guiObject_t *obj, int dir, void *data)
@@ -69,12 +62,12 @@ void PAGE_ThroHoldInit(int page)
     PAGE_SetActionCB(STDMIX_PageKeys);
     PAGE_RemoveAllObjects();
     auto &w = widgets();
-    const LabelDesc left = style(LABEL_LEFT);
+    const LabelDesc left = PAGE_TextStyle(LABEL_LEFT);
     if (mapped_std_channels.throttle >= NUM_OUT_CHANNELS) {
         GUI_CreateLabelBox(&w.label[0], 0, 10, 0, 12, &left, nullptr, nullptr, _tr("Invalid model ini!"));
         return;
     }
-    const LabelDesc center = style(LABEL_CENTER);
+    const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
     PAGE_ShowHeader(_tr("Throttle hold"));
     GUI_CreateLabelBox(&w.label[0], 0, 13, 0, 12, &left, nullptr, nullptr, _tr("Thr hold"));
     GUI_CreateTextSelectPlate(&w.value[0], 75, 13, 40, 12, &center, nullptr, hold_cb, nullptr);

@@ -22,13 +22,6 @@ auto &widgets() { return gui_objs.u.stdtravel; }
 
 struct Limit &limit_of(void *data) { return Model.limits[MIXPAGE_FromData(data)]; }
 
-LabelDesc style(LabelType type)
-{
-    LabelDesc desc = Display.font[STYLE_DEFAULT];
-    desc.style = type;
-    return desc;
-}
-
 void *as_data(int i) { return const_cast<void *>(MIXPAGE_Data(i)); }
 
 u8 limit_for(int scale) { return static_cast<u8>(std::max<int>(scale, DEFAULT_LIMIT)); }
@@ -74,8 +67,8 @@ int row_cb(int absrow, int relrow, int y, void *data)
     (void)data;
     auto &w = widgets();
     const u16 top = static_cast<u16>(y);
-    const LabelDesc left = style(LABEL_LEFT);
-    const LabelDesc center = style(LABEL_CENTER);
+    const LabelDesc left = PAGE_TextStyle(LABEL_LEFT);
+    const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
     GUI_CreateLabelBox(&w.label[relrow], 0, top, 0, 12, &left, STDMIX_channelname_cb, nullptr, MIXPAGE_Data(absrow));
     GUI_CreateTextSelectPlate(&w.down[relrow], 50, top, 35, 12, &center, nullptr, down_cb, as_data(absrow));
     GUI_CreateTextSelectPlate(&w.up[relrow], 88, top, 35, 12, &center, nullptr, up_cb, as_data(absrow));
@@ -103,7 +96,7 @@ void PAGE_TravelAdjInit(int page)
     PAGE_SetActionCB(STDMIX_PageKeys);
     PAGE_RemoveAllObjects();
     auto &w = widgets();
-    const LabelDesc center = style(LABEL_CENTER);
+    const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
     PAGE_ShowHeader("");
     GUI_CreateLabelBox(&w.downlbl, 52, 0, 35, 12, &center, nullptr, nullptr, _tr("Down"));
     GUI_CreateLabelBox(&w.uplbl, 90, 0, 35, 12, &center, nullptr, nullptr, _tr("Up"));
