@@ -29,6 +29,24 @@ struct datalog {
 };
 static_assert(sizeof(datalog) == 11, "datalog record");
 
+/* Opens datalog.bin (never creates it), finds the end of the data already
+   logged and places the file there; without the file logging stays off. */
+void DATALOG_Init();
+/* One step of the 100 ms pass: writes a record (after a header when one is
+   due) when the logger is enabled, the sample time has come and it fits. */
+void DATALOG_Update();
+/* 1 when the enable switch is set and its source (bit 7 inverts) is on. */
+u8 DATALOG_IsEnabled();
+/* After the settings changed or a model was read: the next record comes in
+   4 s, its size follows the model's mask and a header goes before it. */
+void DATALOG_UpdateState();
+/* Clears the whole file to zero bytes (length kept) and starts at offset 0. */
+void DATALOG_Reset();
+/* Bytes left in the file after the current position; 0 without a file. */
+int DATALOG_Remaining();
+/* The record size (without its 0xFF mark) of a source mask; nullptr counts
+   every source. */
+u16 DATALOG_GetSize(const u8 *src);
 /* The name of log source idx into str (len bytes, always terminated); "" past the last. */
 const char *DATALOG_Source(char *str, int len, int idx);
 /* The translated name of rate idx; "" past the last. */
