@@ -115,5 +115,14 @@ void PAGE_TravelAdjInit(int page);
 void PAGE_TravelAdjExit(void);
 /* Forgets the travel adjust page's remembered row, as at start-up. */
 void PAGE_TravelAdjResetPosition(void);
+/* The channel monitor: output channels or raw inputs as bars */
+void PAGE_ChantestInit(int page);
+void PAGE_ChantestEvent(void);
+void PAGE_ChantestExit(void);
+/* Forgets the monitor's remembered view (the channels again), as at start-up. */
+void PAGE_ChantestResetView(void);
+/* The data-log settings of the model and the space left in the log */
+void PAGE_DatalogInit(int page);
+void PAGE_DatalogEvent(void);
 
 #endif

@@ -189,6 +189,24 @@ struct GuiObjects {
             guiTextSelect value[4];
             guiScrollable scrollable;
         } stdswitch;
+        struct {  /* the channel monitor: title, rule, view marker; each shown bar's name, value and bar */
+            guiLabel title;
+            guiRect rule;
+            guiLabel marker;
+            guiLabel name[8];
+            guiLabel value[8];
+            guiBarGraph bar[8];
+            guiScrollable scrollable;
+        } chantest;
+        struct {  /* the data-log page: bytes left; each shown row's label and selector or button */
+            guiLabel remaining;
+            guiLabel label[4];
+            union {
+                guiTextSelect select;
+                guiButton button;
+            } value[4];
+            guiScrollable scrollable;
+        } datalog;
     } u;
 };
 
@@ -232,6 +250,17 @@ struct PageMemory {
         struct {  /* the menus: the remembered position code in use */
             u16 *current_selected;
         } menu_page;
+        struct {  /* the channel monitor: bars shown, EXIT target, what each bar shows */
+            u8 num_bars;
+            int return_val;       /* 2: back to the transmitter configuration */
+            s16 pctvalue[20];     /* percent, per channel or input */
+            buttonAction_t action;  /* LEFT, RIGHT and EXIT, while the page is open */
+        } chantest_page;
+        struct {  /* the data-log page: None or All, the free space shown and when to look again */
+            u8 seltype;
+            int remaining;
+            u32 next_update;  /* ms of the clock */
+        } datalog_page;
     } u;
     u8 modal_page;
 };
