@@ -30,7 +30,8 @@ struct datalog {
 static_assert(sizeof(datalog) == 11, "datalog record");
 
 /* Opens datalog.bin (never creates it), finds the end of the data already
-   logged and places the file there; without the file logging stays off. */
+   logged and places the file there; without the file logging stays off.
+   A file opened by an earlier call is closed first. */
 void DATALOG_Init();
 /* One step of the 100 ms pass: writes a record (after a header when one is
    due) when the logger is enabled, the sample time has come and it fits. */
