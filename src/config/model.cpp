@@ -9,6 +9,7 @@
 #include "config/ini.h"
 #include "config/model_keys.h"
 #include "config/tx.h"
+#include "datalog.h"
 #include "misc.h"
 #include "target.h"
 
@@ -94,6 +95,8 @@ u8 CONFIG_ReadModel(u8 model_num)
     else
         PPMin_Start();
     STDMIXER_Preset();
+    /* The logger takes the new model's sources after a header of their own. */
+    DATALOG_UpdateState();
     return 1;
 }
 
@@ -167,6 +170,7 @@ u8 CONFIG_ReadTemplate(const char *filename)
         PROTOCOL_DeInit();
     clear_model(0);
     const int result = CONFIG_ParseModelFile(path, &Model);
+    DATALOG_UpdateState();
     if (result == 0) {
         if (CONFIG_GetAutoMap())
             MIXER_AdjustForProtocol();
