@@ -43,7 +43,7 @@ constexpr std::array<page, PAGEID_LAST> page_table = {{
     {PAGE_MainLayoutInit, PAGE_MainLayoutEvent, PAGE_MainLayoutExit, PAGE_NAMES[PAGEID_MAINCFG]},
     {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_TXCFG]},
     {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_TELEMMON]},
-    {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_CHANMON]},
+    {PAGE_ChantestInit, PAGE_ChantestEvent, PAGE_ChantestExit, PAGE_NAMES[PAGEID_CHANMON]},
     {PAGE_USBInit, PAGE_USBEvent, PAGE_USBExit, PAGE_NAMES[PAGEID_USB]},
     {PAGE_AboutInit, nullptr, nullptr, PAGE_NAMES[PAGEID_ABOUT]},
     {PAGE_SplashInit, PAGE_SplashEvent, PAGE_SplashExit, PAGE_NAMES[PAGEID_SPLASH]},
