@@ -14,6 +14,7 @@
 #include "golden.h"
 #include "inputs.h"
 #include "mixer.h"
+#include "pages/common/_dialogs.h"
 #include "page_fixture.h"
 #include "screen_model.h"
 
@@ -391,6 +392,22 @@ TEST_F(ChanMon, ExitGoesToTheTransmitterConfigurationOnlyWhenAskedTo)
         EXPECT_EQ(opened, -1) << "opened with " << c.arg;
         EXPECT_TRUE(GUI_IsEmpty()) << SCREEN_Describe();
     }
+}
+
+TEST_F(ChanMon, UnderADialogTheKeysAreTheDialogs)
+{
+    open_page(PAGEID_CHANMON);
+    PAGE_ShowLowBattDialog();
+    GUI_RefreshScreen();
+    ASSERT_NE(GUI_IsModal(), nullptr);
+    press(BUT_RIGHT);
+    EXPECT_EQ(title(), "Channel output") << "the view stays under the dialog";
+    EXPECT_NE(GUI_IsModal(), nullptr) << "the dialog stays open";
+    press(BUT_ENTER);
+    ASSERT_EQ(GUI_IsModal(), nullptr) << "ENTER closed the dialog";
+    EXPECT_EQ(opened, -1);
+    press(BUT_RIGHT);
+    EXPECT_EQ(title(), "Stick input");
 }
 
 TEST_F(ChanMon, TheViewIsKeptAcrossVisits)
