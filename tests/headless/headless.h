@@ -26,6 +26,8 @@ int HEADLESS_WindowChecks(void);
 int HEADLESS_WindowFlushes(void);
 int HEADLESS_LcdRedraws(void);
 bool HEADLESS_TickRunning(void);
+/* The battery reading PWR_ReadVoltage gives from now on (millivolts). */
+void HEADLESS_SetVoltage(u16 mv);
 /* The LCD picture as 64 rows of 128 characters: '#' lit, '.' unlit, '?' other. */
 std::string HEADLESS_LcdPicture(void);
 

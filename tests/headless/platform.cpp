@@ -48,6 +48,8 @@ size_t HEADLESS_QueuedKeys(void) { return scripted_keys.size(); }
 
 void HEADLESS_SetClock(u32 ms) { now_ms = ms; }
 
+void HEADLESS_SetVoltage(u16 mv) { battery_mv = mv; }
+
 void HEADLESS_Tick(unsigned n)
 {
     while (n--) {

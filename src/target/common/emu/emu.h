@@ -60,6 +60,11 @@ struct TouchScale {
 };
 extern TouchScale calibration;
 
+/* The battery reading in millivolts: the desktop's battery never runs
+   down; a test may script another reading. */
+constexpr u16 EMU_BATTERY_MV = 9000;
+extern u16 battery_mv;
+
 /* Keyboard and pointer translation (the window and the tests feed these). */
 int EMU_KeyDown(const char *text, int key, int shift);
 int EMU_KeyUp(const char *text, int key, int shift);

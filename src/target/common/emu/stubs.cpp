@@ -15,6 +15,7 @@
 
 volatile s16 ppmChannels[8];
 volatile u8 ppmSync;
+u16 battery_mv = EMU_BATTERY_MV;
 
 namespace {
 DIR *dh;
@@ -56,7 +57,7 @@ void PWR_Exit(int status)
 
 u16 PWR_ReadVoltage(void)
 {
-    return 9000;
+    return battery_mv;
 }
 
 int FS_Mount(void *, const char *)
