@@ -48,6 +48,7 @@ protected:
         PAGE_TrimResetPosition();
         PAGE_CurvesResetPoints();
         PAGE_TravelAdjResetPosition();
+        PAGE_ChantestResetView();
     }
 
     /* Changes to the page (as the menus and pages do) and draws the screen. */
