@@ -2,6 +2,7 @@
    buttons into press, long-press (500 ms, then every 100 ms) and release. */
 #include "buttons.h"
 
+#include "autodimmer.h"
 #include "target.h"
 
 namespace {
@@ -101,6 +102,8 @@ void BUTTON_Handler(void)
 
     /* a press while a long press runs is not an event of its own */
     if (pressed && !longpress_release) {
+        /* the backlight comes back first; the press then acts as usual */
+        AUTODIMMER_Check();
         /* cleared before the press acts: a page change it makes keeps its
            interrupt, so the held key does not go on acting on the new page */
         interrupt_longpress = 0;
