@@ -409,18 +409,29 @@ TEST_F(DatalogTest, EnableSwitch)
     EXPECT_EQ(DATALOG_Remaining(), 64 - 16);
 }
 
-TEST_F(DatalogTest, ReadingAModelStartsAHeaderForItsSources)
+TEST_F(DatalogTest, ReadingAModelOrTemplateStartsAHeaderForItsSources)
 {
     mkdir("models", 0755);
-    write_file("models/model1.ini", "name=Logger\n[datalog]\nswitch=GEAR1\nrate=5 sec\nsource=Ch1\n");
-    EXPECT_EQ(start(zeros(64)), START_LINE);
-    update();
-    ASSERT_EQ(DATALOG_Remaining(), 64 - 16);
-    ASSERT_EQ(CONFIG_ReadModel(1), 1);
-    HEADLESS_TakeOutput();
-    set_channel1(3300);
-    run(3900);
-    EXPECT_EQ(DATALOG_Remaining(), 64 - 16);
-    run(100);
-    EXPECT_EQ(file().substr(16), header(1, mask_of({DLOG_CHANNELS})) + bytes({0xFF, 33}) + zeros(34));
+    mkdir("template", 0755);
+    const char *text = "[datalog]\nswitch=GEAR1\nrate=5 sec\nsource=Ch1\n";
+    write_file("models/model1.ini", std::string("name=Logger\n") + text);
+    write_file("template/logger.ini", text);
+    for (const bool from_template : {false, true}) {
+        EXPECT_EQ(start(zeros(64)), START_LINE);
+        update();
+        ASSERT_EQ(DATALOG_Remaining(), 64 - 16);
+        /* a template adds its sources to the model's */
+        if (from_template)
+            set_mask(Mask{});
+        ASSERT_EQ(from_template ? CONFIG_ReadTemplate("logger.ini") : CONFIG_ReadModel(1), 1);
+        HEADLESS_TakeOutput();
+        set_channel1(3300);
+        run(3900);
+        EXPECT_EQ(DATALOG_Remaining(), 64 - 16) << from_template;
+        run(100);
+        EXPECT_EQ(file().substr(16), header(1, mask_of({DLOG_CHANNELS})) + bytes({0xFF, 33}) + zeros(34))
+            << from_template;
+        set_mask(TIMER_AND_CH1);
+        Model.datalog.rate = 0;
+    }
 }
