@@ -115,6 +115,18 @@ void PAGE_TravelAdjInit(int page);
 void PAGE_TravelAdjExit(void);
 /* Forgets the travel adjust page's remembered row, as at start-up. */
 void PAGE_TravelAdjResetPosition(void);
+/* The telemetry alarms of the model */
+void PAGE_TelemconfigInit(int page);
+void PAGE_TelemconfigEvent(void);
+void PAGE_TelemconfigExit(void);
+/* Forgets the alarm list's remembered row, as at start-up. */
+void PAGE_TelemconfigResetPosition(void);
+/* The telemetry monitor: the received values, with a second screen for GPS */
+void PAGE_TelemtestInit(int page);
+void PAGE_TelemtestEvent(void);
+void PAGE_TelemtestModal(void);
+/* Forgets the monitor's remembered screen (the basic one again), as at start-up. */
+void PAGE_TelemtestResetScreen(void);
 /* The channel monitor: output channels or raw inputs as bars */
 void PAGE_ChantestInit(int page);
 void PAGE_ChantestEvent(void);

@@ -6,6 +6,7 @@
 #include "common.h"
 #include "gui/gui.h"
 #include "pages/common/_mixer_page.h"
+#include "telemetry.h"
 
 /* The widgets of the current page. Only one page's widgets are live at a
    time; a page change removes every object and zeroes the whole record.
@@ -207,6 +208,20 @@ struct GuiObjects {
             } value[4];
             guiScrollable scrollable;
         } datalog;
+        struct {  /* the telemetry alarms: the state text, or each shown row's number, item, direction and limit */
+            guiLabel msg;
+            guiLabel index[4];
+            guiTextSelect item[4];
+            guiTextSelect direction[4];
+            guiTextSelect limit[4];
+            guiScrollable scrollable;
+        } telemcfg;
+        struct {  /* the telemetry monitor: the state text, the screen's headings, each shown row's labels */
+            guiLabel msg;
+            guiLabel header[4];
+            guiLabel label[4][6];
+            guiScrollable scrollable;
+        } telemtest;
     } u;
 };
 
@@ -261,6 +276,10 @@ struct PageMemory {
             int remaining;
             u32 next_update;  /* ms of the clock */
         } datalog_page;
+        struct {  /* the telemetry monitor: the record as last shown and the style of its values */
+            struct Telemetry telem;
+            LabelDesc font;
+        } telemtest_page;
     } u;
     u8 modal_page;
 };

@@ -1,0 +1,102 @@
+/* Test fixture of the telemetry pages: a stand-in protocol whose telemetry
+   state the test chooses, an empty telemetry record with nothing fresh. */
+#ifndef VELMORA_TELEM_FIXTURE_H
+#define VELMORA_TELEM_FIXTURE_H
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "config/model.h"
+#include "page_fixture.h"
+#include "protocol/protocol.h"
+#include "screen_model.h"
+#include "telemetry.h"
+
+/* The protocol in use answers the telemetry state in telemetry_state (1
+   available, 0 turned off, -1 not supported); the record is cleared, of
+   the VODU type, and no item counts as received in the last 10 s. The
+   pages forget their remembered row and screen at both ends. */
+class TelemPageTest : public PageTest {
+protected:
+    void SetUp() override
+    {
+        PageTest::SetUp();
+        saved_cmds_ = PROTOCOL_SetCmds(PROTOCOL_PPM, stand_in_cmds);
+        Model.protocol = PROTOCOL_PPM;
+        PROTOCOL_Load(1);
+        telemetry_state = 1;
+        memset(Model.telem_alarm, 0, sizeof Model.telem_alarm);
+        memset(Model.telem_alarm_val, 0, sizeof Model.telem_alarm_val);
+        Model.telem_flags = 0;
+        clear_telemetry(TELEM_VODU);
+        PAGE_TelemconfigResetPosition();
+        PAGE_TelemtestResetScreen();
+    }
+
+    void TearDown() override
+    {
+        PAGE_InitFramework();
+        PAGE_TelemconfigResetPosition();
+        PAGE_TelemtestResetScreen();
+        memset(Model.telem_alarm, 0, sizeof Model.telem_alarm);
+        clear_telemetry(TELEM_VODU);
+        Model.protocol = PROTOCOL_NONE;
+        PROTOCOL_Load(1);
+        PROTOCOL_SetCmds(PROTOCOL_PPM, saved_cmds_);
+        PageTest::TearDown();
+    }
+
+    /* An empty record of the type, and two whole periods without news. */
+    void clear_telemetry(int type)
+    {
+        memset(&Telemetry, 0, sizeof Telemetry);
+        TELEMETRY_SetType(type);
+        age_telemetry();
+    }
+
+    /* Two 5-second periods pass with nothing received: every item is stale. */
+    void age_telemetry()
+    {
+        for (int i = 0; i < 2; i++) {
+            now += 5100;
+            HEADLESS_SetClock(now);
+            TELEMETRY_Alarm();
+        }
+    }
+
+    /* The texts of list row r's widgets, in the order they were made. */
+    static std::vector<std::string> row(int r)
+    {
+        std::vector<std::string> texts;
+        for (const ScreenObject &o : SCREEN_Row(r))
+            texts.push_back(o.text);
+        return texts;
+    }
+
+    /* The live label at (x, y), or none. */
+    static const guiLabel *label_at(int x, int y)
+    {
+        for (const ScreenObject &o : SCREEN_Walk())
+            if (o.type == Label && o.box.x == x && o.box.y == y)
+                return reinterpret_cast<const guiLabel *>(o.obj);
+        return nullptr;
+    }
+
+    static bool has_style(const guiLabel *label, TextStyle style)
+    {
+        return label && memcmp(&label->desc, &Display.font[style], sizeof label->desc) == 0;
+    }
+
+    static inline int telemetry_state;
+
+private:
+    static uintptr_t stand_in_cmds(enum ProtoCmds cmd)
+    {
+        return cmd == PROTOCMD_TELEMETRYSTATE ? static_cast<uintptr_t>(static_cast<u8>(telemetry_state)) : 0;
+    }
+    ProtoCmdFunc saved_cmds_ = nullptr;
+};
+
+#endif
