@@ -71,8 +71,8 @@ protected:
         CLOCK_StopTimer();
         static u32 start = 70000;
         start += 10000000;
-        now = start;
-        HEADLESS_SetClock(now);
+        HEADLESS_SetClock(start);
+        HEADLESS_Tick(1);
         memset(&Telemetry, 0, sizeof Telemetry);
         TELEMETRY_SetType(TELEM_VODU);
         for (int src = 0; src <= NUM_SOURCES; src++)
@@ -126,12 +126,12 @@ protected:
         return HEADLESS_TakeOutput();
     }
 
-    /* The 100 ms steps of the main loop for ms milliseconds. */
-    void run(u32 ms)
+    /* The 100 ms steps of the main loop for ms milliseconds; the clock
+       moves by ticks only, so reading it never moves it on. */
+    static void run(u32 ms)
     {
         for (u32 t = 0; t < ms; t += 100) {
-            now += 100;
-            HEADLESS_SetClock(now);
+            HEADLESS_Tick(100);
             DATALOG_Update();
         }
     }
@@ -142,7 +142,6 @@ protected:
     static Bytes file() { return read_file(FILE_NAME); }
 
     ScratchDir scratch{"datalog"};
-    u32 now = 0;
 };
 
 }  // namespace
