@@ -1,7 +1,5 @@
 /* The data-log page: the model's log enable switch, rate and sources, the
    space left in the log file (refreshed at most every 5 s) and its Reset. */
-#include <cstdint>
-
 #include "config/language.h"
 #include "config/model.h"
 #include "datalog.h"
@@ -36,9 +34,6 @@ constexpr u16 VALUE_W = 59;
 auto &widgets() { return gui_objs.u.datalog; }
 auto &state() { return pagemem.u.datalog_page; }
 
-void *as_data(int i) { return reinterpret_cast<void *>(static_cast<intptr_t>(i)); }
-int from_data(const void *data) { return static_cast<int>(reinterpret_cast<intptr_t>(data)); }
-
 bool source_selected(int idx) { return Model.datalog.source[idx / 8] & (1u << (idx % 8)); }
 
 /* Every existing source (bits 0 to DLOG_LAST - 1) on, or every bit off. */
@@ -70,7 +65,7 @@ void show_remaining(void)
 const char *label_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    const int row = from_data(data);
+    const int row = MIXPAGE_FromData(data);
     switch (row) {
     case ROW_ENABLE: return _tr("Enable");
     case ROW_RATE: return _tr("Rate");
@@ -146,7 +141,7 @@ const char *reset_text(guiObject_t *obj, const void *data)
 const char *source_text(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    return source_selected(from_data(data)) ? _tr("On") : _tr("Off");
+    return source_selected(MIXPAGE_FromData(data)) ? _tr("On") : _tr("Off");
 }
 
 /* One source's bit toggled; not while a log is running. */
@@ -154,7 +149,7 @@ void source_press(guiObject_t *obj, const void *data)
 {
     if (DATALOG_IsEnabled())
         return;
-    const int idx = from_data(data);
+    const int idx = MIXPAGE_FromData(data);
     Model.datalog.source[idx / 8] ^= static_cast<u8>(1u << (idx % 8));
     DATALOG_UpdateState();
     GUI_Redraw(obj);
@@ -168,7 +163,7 @@ int row_cb(int absrow, int relrow, int y, void *data)
     const LabelDesc left = PAGE_TextStyle(LABEL_LEFT);
     const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
     if (absrow != ROW_RESET)
-        GUI_CreateLabelBox(&w.label[relrow], 0, top, 0, 12, &left, label_cb, nullptr, as_data(absrow));
+        GUI_CreateLabelBox(&w.label[relrow], 0, top, 0, 12, &left, label_cb, nullptr, MIXPAGE_Data(absrow));
     auto &value = w.value[relrow];
     switch (absrow) {
     case ROW_ENABLE:
@@ -187,7 +182,7 @@ int row_cb(int absrow, int relrow, int y, void *data)
         break;
     default:
         GUI_CreateButtonPlateText(&value.button, VALUE_X, top, VALUE_W, 12, &center, source_text, 0, source_press,
-                                  as_data(absrow - ROW_FIRST_SOURCE));
+                                  MIXPAGE_Data(absrow - ROW_FIRST_SOURCE));
         break;
     }
     return 1;
