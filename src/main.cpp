@@ -2,11 +2,14 @@
    the settings and model, the armed callbacks and the foreground passes. */
 #include "main.h"
 
+#include "autodimmer.h"
+#include "battery.h"
 #include "buttons.h"
 #include "config/display.h"
 #include "config/language.h"
 #include "config/model.h"
 #include "config/tx.h"
+#include "datalog.h"
 #include "gui/gui.h"
 #include "mixer.h"
 #include "music.h"
@@ -40,6 +43,7 @@ void Init(void)
     SOUND_Init();
     BACKLIGHT_Init();
     BACKLIGHT_Brightness(1);
+    AUTODIMMER_Init();
     SPI_FlashBlockWriteEnable(1);
     PPMin_TIM_Init();
 }
@@ -78,6 +82,7 @@ void MAIN_Startup(void)
     MIXER_Init();
     PAGE_Init();
     CLOCK_StartWatchdog();
+    DATALOG_Init();
 
     priority_ready = 0;
     CLOCK_SetMsecCallback(LOW_PRIORITY, 100);
@@ -100,7 +105,8 @@ void EventLoop(void)
     CLOCK_ResetWatchdog();
     priority_ready.fetch_and(static_cast<u8>(~1u));
     if (PWR_CheckPowerSwitch()) {
-        const int saved = MAIN_SaveChanged();
+        /* a critical battery saved everything already and bars writes */
+        const int saved = (BATTERY_Check() & BATTERY_CRITICAL) ? 1 : MAIN_SaveChanged();
         if (Transmitter.music_shutdown) {
             MUSIC_Play(MUSIC_SHUTDOWN);
             const u32 start = CLOCK_getms();
@@ -118,6 +124,9 @@ void EventLoop(void)
         PROTOCOL_CheckDialogs();
         TIMER_Update();
         TELEMETRY_Alarm();
+        BATTERY_Check();
+        AUTODIMMER_Update();
+        DATALOG_Update();
         GUI_RefreshScreen();
     }
 }

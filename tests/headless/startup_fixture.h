@@ -7,8 +7,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "autodimmer.h"
+#include "battery.h"
+#include "datalog.h"
 #include "gui/gui.h"
 #include "headless.h"
 #include "saved_globals.h"
@@ -30,6 +34,13 @@ inline void HEADLESS_UndoStartup(void)
     PAGE_HandleButtons(0);
     GUI_HandleButtons(0);
     GUI_RemoveAllObjects();
+    AUTODIMMER_Init();
+    BATTERY_Reset();
+    /* the logger lets go of the root's datalog.bin: it finds none in / */
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path("/");
+    DATALOG_Init();
+    std::filesystem::current_path(here);
 }
 
 /* A test that starts the handset on a scratch copy of the bundled
