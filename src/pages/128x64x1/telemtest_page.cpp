@@ -279,6 +279,8 @@ void show_screen(TeleMetryMonitorType which)
     state().telem = Telemetry;
     const LabelDesc micro = style_of(STYLE_MICRO, LABEL_CENTER);
     const LabelDesc text = PAGE_TextStyle(LABEL_LEFTCENTER);
+    /* no title: the headings stand over the header's line */
+    PAGE_ShowHeader("");
     int h = 0;
     for (const telem_layout *e = screen.header; e->source; e++, h++) {
         const LabelDesc *desc = e->source == ARROW_LABEL ? &micro : &text;
@@ -323,7 +325,7 @@ void PAGE_TelemtestInit(int page)
         GUI_CreateLabelBox(&widgets().msg, 20, 10, 0, 0, &Display.font[STYLE_DEFAULT], nullptr, nullptr, off_text);
         return;
     }
-    /* telemetry came on since the last visit */
+    /* "off" remembered: telemetry came on since the last visit */
     show_screen(current_page == telemetry_off ? telemetry_basic : current_page);
 }
 
@@ -338,8 +340,8 @@ void PAGE_TelemtestEvent(void)
     auto &w = widgets();
     guiScrollable *list = &w.scrollable;
     const int first = GUI_ScrollableCurrentRow(list);
-    const int shown = GUI_ScrollableVisibleRows(list);
-    for (int relrow = 0; relrow < shown; relrow++) {
+    const int visible = GUI_ScrollableVisibleRows(list);
+    for (int relrow = 0; relrow < visible; relrow++) {
         int k = 0;
         for (const telem_layout *e = screen.layout; e->source; e++) {
             if ((e->row_type & ROW_MASK) != first + relrow)
@@ -347,7 +349,8 @@ void PAGE_TelemtestEvent(void)
             guiLabel *label = &w.label[relrow][k++];
             if (!(e->row_type & VALUE_BIT))
                 continue;
-            const bool changed = _TELEMETRY_GetValue(&fresh, e->source) != _TELEMETRY_GetValue(&state().telem, e->source);
+            const s32 before = _TELEMETRY_GetValue(&state().telem, e->source);
+            const bool changed = _TELEMETRY_GetValue(&fresh, e->source) != before;
             const bool stale = !changed && !TELEMETRY_IsUpdated(e->source);
             GUI_SetLabelDesc(label, &Display.font[stale ? STYLE_NORMALBOXNEG : STYLE_NORMALBOX]);
             if (changed)

@@ -89,6 +89,35 @@ protected:
         return label && memcmp(&label->desc, &Display.font[style], sizeof label->desc) == 0;
     }
 
+    /* Not supported and turned off: the page shows the state text alone at
+       (20, 10); keys other than EXIT and the refresh change nothing, a
+       press or long press of EXIT opens the menu. */
+    void expect_state_text_only(PageID id)
+    {
+        struct Case {
+            int state;
+            const char *text;
+            bool held;
+        };
+        for (const Case &c :
+             {Case{-1, "Telemetry\nis not supported", false}, Case{0, "Telemetry\nis turned off", true}}) {
+            SCOPED_TRACE(c.state);
+            telemetry_state = c.state;
+            open_page(id);
+            ASSERT_EQ(SCREEN_Walk().size(), 1u) << SCREEN_Describe();
+            const ScreenObject text = SCREEN_Walk()[0];
+            EXPECT_EQ(text.text, c.text);
+            EXPECT_EQ(text.box.x, 20);
+            EXPECT_EQ(text.box.y, 10);
+            for (int button : {BUT_DOWN, BUT_RIGHT, BUT_LEFT, BUT_ENTER})
+                press(button);
+            page_event();
+            EXPECT_EQ(SCREEN_Walk().size(), 1u) << SCREEN_Describe();
+            c.held ? long_press(BUT_EXIT) : press(BUT_EXIT);
+            EXPECT_EQ(PAGE_GetCurrentPage(), PAGEID_MENU);
+        }
+    }
+
     static inline int telemetry_state;
 
 private:

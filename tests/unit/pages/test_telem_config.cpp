@@ -153,25 +153,8 @@ TEST_F(TelemConfig, LimitFollowsAChangedItem)
 
 TEST_F(TelemConfig, WithoutTelemetryOnlyTheStateTextAndExit)
 {
-    struct Case {
-        int state;
-        const char *text;
-    };
-    for (const Case &c : {Case{-1, "Telemetry\nis not supported"}, Case{0, "Telemetry\nis turned off"}}) {
-        SCOPED_TRACE(c.state);
-        telemetry_state = c.state;
-        open_page(PAGEID_TELEMCFG);
-        const auto objs = SCREEN_Walk();
-        ASSERT_EQ(objs.size(), 1u) << SCREEN_Describe();
-        EXPECT_EQ(objs[0].text, c.text);
-        EXPECT_EQ(objs[0].box.x, 20);
-        EXPECT_EQ(objs[0].box.y, 10);
-        press(BUT_DOWN);
-        press(BUT_RIGHT);
-        EXPECT_EQ(Model.telem_alarm[0], 0);
-        press(BUT_EXIT);
-        EXPECT_EQ(PAGE_GetCurrentPage(), PAGEID_MENU);
-    }
+    expect_state_text_only(PAGEID_TELEMCFG);
+    EXPECT_EQ(Model.telem_alarm[0], 0) << "no key reached an alarm";
     telemetry_state = 0;
     open_page(PAGEID_TELEMCFG);
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/telem_config_off.txt"));
