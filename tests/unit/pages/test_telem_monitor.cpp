@@ -5,10 +5,13 @@
    pictures. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "config/tx.h"
 #include "golden.h"
 #include "telem_fixture.h"
 #include "telemetry/telem_vodu.h"
@@ -212,3 +215,26 @@ TEST_F(TelemMonitor, TheScreenIsKeptAndTelemetryComingOnShowsTheBasicOne)
 }
 
 } // namespace
+
+/* The model's own protocol answers: VODU with its telemetry option on
+   shows the monitor, with it off the state text. */
+TEST_F(TelemMonitor, FollowsTheVoduTelemetryOption)
+{
+    Model.protocol = PROTOCOL_VODU;
+    Transmitter.module_enable[CYRF6936].port = 1;  // the radio chip is fitted
+    struct Case {
+        u8 option;
+        const char *heading;
+    };
+    for (const Case &c : {Case{0, "Temp"}, Case{1, "Telemetry\nis turned off"}}) {
+        SCOPED_TRACE(int(c.option));
+        Model.proto_opts[0] = c.option;
+        PROTOCOL_Load(1);
+        ASSERT_EQ(HEADLESS_TakeOutput(), "");
+        receive_basic();
+        open_page(PAGEID_TELEMMON);
+        EXPECT_NE(SCREEN_Find(c.heading), nullptr) << SCREEN_Describe();
+        open_page(PAGEID_TELEMCFG);
+        EXPECT_EQ(SCREEN_Find("Telemetry config") != nullptr, c.option == 0) << SCREEN_Describe();
+    }
+}
