@@ -22,15 +22,14 @@ enum MonitorView : u8 {
 /* The two views' geometry: the names' (and values') height and the row
    pitch; each row holds two bars, one a half of the screen wide. */
 struct ViewDef {
-    const char *title;
     const char *marker;
     u8 text_height;
     u8 row_height;
 };
 
 constexpr std::array<ViewDef, 2> views = {{
-    {"Channel output", "->", 7, 12},
-    {"Stick input", "<-", 12, 17},
+    {"->", 7, 12},
+    {"<-", 12, 17},
 }};
 
 constexpr u16 LIST_Y = 13;
@@ -134,7 +133,8 @@ void show_view(MonitorView view)
     auto &w = widgets();
     const ViewDef &v = views[view];
     const LabelDesc title = PAGE_TextStyle(LABEL_LEFT);
-    GUI_CreateLabelBox(&w.title, 0, 0, 50, 12, &title, nullptr, nullptr, _tr(v.title));
+    GUI_CreateLabelBox(&w.title, 0, 0, 50, 12, &title, nullptr, nullptr,
+                       view == MONITOR_CHANNELOUTPUT ? _tr("Channel output") : _tr("Stick input"));
     LabelDesc rule = PAGE_TextStyle(LABEL_FILL);
     rule.fill_color = rule.outline_color = 0xffff;
     GUI_CreateRect(&w.rule, 0, 12, 128, 1, &rule);

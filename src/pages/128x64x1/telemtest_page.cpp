@@ -62,7 +62,6 @@ static_assert(DSM_LABEL == 13, "label codes");
 /* The first four are translated, the letters and abbreviations are not. */
 constexpr std::array<const char *, DSM_LABEL + 1> LABEL_TEXTS = {
     "", "Temp", "Volt", "RPM", "GPS", "A", "B", "L", "R", "F", "H", "RxV", "Bat", "DSM"};
-constexpr u8 LAST_TRANSLATED_LABEL = GPS_LABEL;
 
 constexpr u8 INDEX = 1;  /* the source of an index entry: anything but 0 */
 
@@ -208,8 +207,13 @@ const char *fixed_text_cb(guiObject_t *obj, const void *data)
     const int code = from_data(data);
     if (code == ARROW_LABEL)
         return current_page == telemetry_gps ? "<-" : "->";
-    const char *text = LABEL_TEXTS[static_cast<size_t>(code)];
-    return code <= LAST_TRANSLATED_LABEL ? _tr(text) : text;
+    switch (code) {
+    case TEMP_LABEL: return _tr("Temp");
+    case VOLT_LABEL: return _tr("Volt");
+    case RPM_LABEL: return _tr("RPM");
+    case GPS_LABEL: return _tr("GPS");
+    default: return LABEL_TEXTS[static_cast<size_t>(code)];
+    }
 }
 
 const char *item_label_cb(guiObject_t *obj, const void *data)
