@@ -46,7 +46,13 @@ void HEADLESS_QueueKey(const char *text, int key, int shift, bool down, const ch
 
 size_t HEADLESS_QueuedKeys(void) { return scripted_keys.size(); }
 
-void HEADLESS_SetClock(u32 ms) { now_ms = ms; }
+/* A clock set by the test starts a fresh count of reads: a spin of an
+   earlier test never moves it on. */
+void HEADLESS_SetClock(u32 ms)
+{
+    now_ms = ms;
+    polls = 0;
+}
 
 void HEADLESS_SetVoltage(u16 mv) { battery_mv = mv; }
 
