@@ -5,7 +5,6 @@
 
 #include "common.h"
 #include "gui/gui.h"
-#include "config/tx.h"
 #include "pages/common/_mixer_page.h"
 #include "telemetry.h"
 
@@ -232,45 +231,12 @@ struct GuiObjects {
             guiTextSelect limit[4];
             guiScrollable scrollable;
         } telemcfg;
-        struct {  /* the timers: each shown timer's four lines of labels and selectors or buttons */
-            guiLabel name[1];
-            guiTextSelect type[1];
-            guiLabel srclbl[1];
-            guiTextSelect src[1];
-            guiLabel resetlbl[1];
-            guiTextSelect resetsrc[1];
-            guiLabel permlbl[1];
-            guiButton value[1];
-            guiLabel startlbl[1];
-            guiTextSelect start[1];
-            guiButton setto[1];
-            guiScrollable scrollable;
-        } timer;
-        struct {  /* the permanent timer's setting: old value, unit and amount, their time, Set/Add, new value */
-            guiLabel oldvalue;
-            guiTextSelect unit;
-            guiTextSelect amount;
-            guiLabel composed;
-            guiTextSelect addset;
-            guiLabel newvalue;
-        } settimer;
         struct {  /* the telemetry monitor: the state text, the screen's headings, each shown row's labels */
             guiLabel msg;
             guiLabel header[4];
             guiLabel label[4][6];
             guiScrollable scrollable;
         } telemtest;
-        struct {  /* the transmitter configuration: each shown row's group title, label and widget;
-                     the calibration's instruction text */
-            guiLabel title[4];
-            guiLabel label[4];
-            union {
-                guiTextSelect select;
-                guiButton button;
-            } value[4];
-            guiScrollable scrollable;
-            guiLabel msg;
-        } txcfg;
         struct {  /* the model chooser: the list box, or the icon selector and its preview */
             guiListbox list;
             guiTextSelect select;
@@ -337,27 +303,10 @@ struct PageMemory {
             char name[24];      /* the name keyboard's text */
             int keyboard_done;  /* 1 after DONE, 0 after EXIT */
         } modelsetup_page;
-        struct {  /* the permanent timer's setting: the timer, its values (ms), the amounts, unit, Set (0) or Add (1) */
-            u8 index;
-            s32 oldvalue;
-            s32 newvalue;
-            u8 hour;
-            u8 minute;
-            u8 second;
-            u8 unit;
-            u8 addset;
-            char title[48];
-        } settimer_page;
         struct {  /* the telemetry monitor: the record as last shown and the style of its values */
             struct Telemetry telem;
             LabelDesc font;
         } telemtest_page;
-        struct {  /* the transmitter configuration: the requested action, the calibration kept
-                     while the sticks are calibrated and the calibration's key registration */
-            u8 action;  /* 2: calibrate at the next page event */
-            struct StickCalibration kept[sizeof Transmitter.calibration / sizeof(StickCalibration)];
-            buttonAction_t keys;
-        } txcfg_page;
         struct {  /* the model chooser: mode, entries, the icon being chosen */
             u8 mode;           /* 0 load, 1 copy to, 2 template, 3 icon, 4 layout */
             u8 total;          /* entries listed */
