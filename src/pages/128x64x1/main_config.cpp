@@ -24,7 +24,7 @@ constexpr u8 DELETE_MARK = 0x80;
 /* The list's position code, kept across visits. */
 u16 current_selected;
 
-enum RowKind : u8 { ROW_ELEM, ROW_TOGGLE, ROW_QUICKPAGE, ROW_ADD };
+enum RowKind : u8 { ROW_ELEM, ROW_TOGGLE, ROW_QUICKPAGE, ROW_ADD, ROW_LOAD };
 /* What each shown row holds, for the column lookup. */
 u8 row_kind[VISIBLE_ROWS];
 
@@ -211,6 +211,15 @@ void add_cb(guiObject_t *obj, const void *data)
 
 const LabelDesc *row_style(void) { return &Display.font[STYLE_DEFAULT]; }
 
+/* The layout loader of the model chooser, which comes back to this list. */
+void load_cb(guiObject_t *obj, const void *data)
+{
+    (void)obj;
+    (void)data;
+    save_position();
+    MODELPage_ShowLoadSave(4, PAGE_MainLayoutInit);
+}
+
 int row_cb(int absrow, int relrow, int y, void *data)
 {
     const int n = from_data(data);
@@ -240,6 +249,12 @@ int row_cb(int absrow, int relrow, int y, void *data)
         row_kind[relrow] = ROW_QUICKPAGE;
         return 1;
     }
+    if (absrow > n + NUM_QUICKPAGES) {
+        GUI_CreateButtonPlateText(&w.col1[relrow].button, 0, static_cast<u16>(y), 124, 12, row_style(), nullptr, 0,
+                                  load_cb, _tr("Load"));
+        row_kind[relrow] = ROW_LOAD;
+        return 1;
+    }
     GUI_CreateTextSelectPlate(&w.value[relrow], 0, static_cast<u16>(y), 68, 12, row_style(), nullptr, newelem_cb,
                               nullptr);
     GUI_CreateButtonPlateText(&w.col1[relrow].button, 68, static_cast<u16>(y), 50, 12, row_style(), nullptr, 0,
@@ -252,6 +267,8 @@ guiObject_t *getobj_cb(int relrow, int col, void *data)
 {
     (void)data;
     auto &w = widgets();
+    if (row_kind[relrow] == ROW_LOAD)
+        return &w.col1[relrow].button.header;
     const bool two = row_kind[relrow] == ROW_TOGGLE || row_kind[relrow] == ROW_ADD;
     if (!two)
         return &w.value[relrow].header;
@@ -295,7 +312,7 @@ void PAGE_MainCfgShow(void)
     PAGE_ShowHeader(_tr("Layout: Long-Press ENT"));
     PAGE_SetActionCB(list_keys);
     const int n = MAINPAGE_NumElems();
-    GUI_CreateScrollable(&widgets().scrollable, 0, 13, 128, 51, ROW_HEIGHT, static_cast<u8>(n + NUM_QUICKPAGES + 1),
+    GUI_CreateScrollable(&widgets().scrollable, 0, 13, 128, 51, ROW_HEIGHT, static_cast<u8>(n + NUM_QUICKPAGES + 2),
                          row_cb, getobj_cb, size_cb, as_data(n));
     guiObject_t *obj = GUI_ShowScrollableRowOffset(&widgets().scrollable, current_selected);
     if (obj)

@@ -1,6 +1,7 @@
 /* The model chooser: lists the model files, templates, icons or layouts
    and applies the one chosen (load, copy to, template, icon, layout). */
 #include <cstring>
+#include <strings.h>
 
 #include "config/language.h"
 #include "config/model.h"
@@ -138,6 +139,68 @@ void choose_entry(guiObject_t *, u16, void *)
         PAGE_ShowWarning(nullptr, _tr("The model could not\nbe written"));
 }
 
+/* The icon path of icon entry idx (0: the model type's default icon). */
+void set_icon_path(int idx)
+{
+    char entry[MODELFILE_DIR_NAME_SIZE] = "";
+    if (idx > 0 && MODELFILE_ListDir(MODELFILE_ICONS, idx - 1, entry) >= idx &&
+        CONFIG_ParseIconName(mp.iconpath, entry))
+        return;
+    tfp_snprintf(mp.iconpath, sizeof mp.iconpath, "%s", CONFIG_GetIcon(static_cast<enum ModelType>(mp.modeltype)));
+}
+
+const char *icon_text(guiObject_t *, int dir, void *)
+{
+    u8 changed = 0;
+    mp.selected = static_cast<s16>(GUI_TextSelectHelper(mp.selected, 0, mp.total - 1, static_cast<s8>(dir), 1, 1,
+                                                        &changed));
+    if (changed) {
+        set_icon_path(mp.selected);
+        GUI_ReplaceImage(&gui.image, mp.iconpath, 0, 0);
+    }
+    if (mp.selected == 0)
+        return _tr("Default");
+    MODELFILE_ListDir(MODELFILE_ICONS, mp.selected - 1, tempstring);
+    return tempstring;
+}
+
+/* ENTER on the icon selector: "Default" clears the model's icon. */
+void choose_icon(guiObject_t *, void *)
+{
+    char entry[MODELFILE_DIR_NAME_SIZE] = "";
+    if (mp.selected == 0)
+        Model.icon[0] = '\0';
+    else if (MODELFILE_ListDir(MODELFILE_ICONS, mp.selected - 1, entry) >= mp.selected)
+        CONFIG_ParseIconName(Model.icon, entry);
+    close_chooser();
+}
+
+/* The icon entry of the model's icon: 0 ("Default") when it has none or
+   it is not listed. */
+s16 current_icon_entry(void)
+{
+    if (Model.icon[0] == '\0')
+        return 0;
+    const char *file = Model.icon + ICON_DIR_LEN;
+    char entry[MODELFILE_DIR_NAME_SIZE];
+    for (int i = 0; i + 1 < mp.total; i++)
+        if (MODELFILE_ListDir(MODELFILE_ICONS, i, entry) > i && strcasecmp(entry, file) == 0)
+            return static_cast<s16>(i + 1);
+    return 0;
+}
+
+void show_icons(void)
+{
+    mp.modeltype = static_cast<u8>(Model.type);
+    mp.total = static_cast<u8>(1 + MODELFILE_ListDir(MODELFILE_ICONS, -1, nullptr));
+    mp.selected = current_icon_entry();
+    set_icon_path(mp.selected);
+    const LabelDesc style = PAGE_TextStyle(LABEL_CENTER);
+    GUI_CreateTextSelectPlate(&gui.select, 10, 13, 108, 12, &style, choose_icon, icon_text, nullptr);
+    GUI_CreateImage(&gui.image, 46, 27, 52, 36, mp.iconpath);
+    GUI_SetSelected(&gui.select.header);
+}
+
 u8 action_cb(u32 buttons, u8 flags, void *)
 {
     if (flags & BUTTON_RELEASE)
@@ -199,5 +262,8 @@ void MODELPage_ShowLoadSave(int loadsave, void (*return_page)(int page))
     mp.num_layouts = 0;
     mp.selected = 0;
     PAGE_ShowHeader(loadsave == MODE_COPY ? _tr("Press ENT to copy to") : _tr("Press ENT to load"));
-    show_list();
+    if (loadsave == MODE_ICON)
+        show_icons();
+    else
+        show_list();
 }

@@ -41,10 +41,16 @@ bool has_extension(const char *name, const char *ext)
     return len > ext_len && strcasecmp(name + len - ext_len, ext) == 0;
 }
 
+/* dst holds MODELFILE_TEXT_LEN + 1 bytes; a longer value is cut before
+   the first character that does not fit whole. */
 void copy_cut(char *dst, const char *value)
 {
-    tfp_snprintf(dst, MODELFILE_TEXT_LEN + 1, "%s", value);
-    MODELFILE_CutText(dst, MODELFILE_TEXT_LEN);
+    char text[MODELFILE_TEXT_LEN + 2];
+    const size_t len = strnlen(value, MODELFILE_TEXT_LEN + 1);
+    memcpy(text, value, len);
+    text[len] = '\0';
+    MODELFILE_CutText(text, MODELFILE_TEXT_LEN);
+    memcpy(dst, text, strlen(text) + 1);
 }
 
 /* Takes the top-level values and stops at the first section. */

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "layout_fixture.h"
+#include "scratch.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ TEST_F(MainConfig, NewElementsAreCentred)
         EXPECT_EQ(ELEM_TYPE(el(0)), c.type);
         EXPECT_EQ(ELEM_X(el(0)), c.x) << c.type_name;
         EXPECT_EQ(ELEM_Y(el(0)), c.y) << c.type_name;
-        EXPECT_EQ(gui_objs.u.mainconfig.scrollable.item_count, 1 + NUM_QUICKPAGES + 1) << "the list is rebuilt";
+        EXPECT_EQ(gui_objs.u.mainconfig.scrollable.item_count, 1 + NUM_QUICKPAGES + 2) << "the list is rebuilt";
     }
 }
 
@@ -178,6 +179,42 @@ TEST_F(MainConfig, RememberedPlaceIsBroughtBackIntoAShorterList)
     EXPECT_FALSE(SCREEN_Walk().empty());
     open_page(PAGEID_MAINCFG);
     EXPECT_NE(SCREEN_Selected(), nullptr);
+}
+
+TEST_F(MainConfig, LoadRowOpensTheLayoutChooserWhichComesBackToTheList)
+{
+    std::filesystem::create_directory("layout");
+    std::filesystem::create_directory("models");
+    write_file("layout/default.ini", "[gui-128x64]\nBattery=102,1\n");
+    put(0, ELEM_SMALLBOX, 40, 32, 3);
+    open_page(PAGEID_MAINCFG);
+    scroll_to("Load");
+    const auto row = SCREEN_Row(1 + NUM_QUICKPAGES + 1);
+    ASSERT_EQ(row.size(), 1u) << SCREEN_Describe();
+    EXPECT_EQ(row[0].text, "Load");
+    EXPECT_EQ(row[0].type, Button);
+    EXPECT_EQ(row[0].box.x, 0);
+    EXPECT_EQ(row[0].box.width, 124);
+    EXPECT_EQ(row[0].box.height, 12);
+
+    /* leaving without a choice */
+    press_on("Load");
+    EXPECT_NE(SCREEN_Find("Press ENT to load"), nullptr) << SCREEN_Describe();
+    EXPECT_TRUE(PAGE_GetModal());
+    press(BUT_EXIT);
+    EXPECT_NE(SCREEN_Find("Layout: Long-Press ENT"), nullptr) << SCREEN_Describe();
+    EXPECT_EQ(PAGE_GetCurrentPage(), PAGEID_MAINCFG);
+    EXPECT_FALSE(PAGE_GetModal());
+    EXPECT_EQ(selected_text(), "Load") << "back on the row it left";
+    EXPECT_EQ(ELEM_TYPE(el(0)), ELEM_SMALLBOX);
+
+    /* choosing the pre-selected default layout */
+    press(BUT_ENTER);
+    press(BUT_ENTER);
+    EXPECT_NE(SCREEN_Find("Layout: Long-Press ENT"), nullptr) << SCREEN_Describe();
+    EXPECT_EQ(MAINPAGE_NumElems(), 1);
+    EXPECT_EQ(ELEM_TYPE(el(0)), ELEM_BATTERY);
+    EXPECT_EQ(gui_objs.u.mainconfig.scrollable.item_count, 1 + NUM_QUICKPAGES + 2);
 }
 
 TEST_F(MainConfig, LongEnterOpensTheEditorAndExitThereComesBack)
