@@ -133,6 +133,13 @@ void PAGE_ChantestEvent(void);
 void PAGE_ChantestExit(void);
 /* Forgets the monitor's remembered view (the channels again), as at start-up. */
 void PAGE_ChantestResetView(void);
+/* The model's four timers, and the setting of a permanent timer's value */
+void PAGE_TimerInit(int page);
+void PAGE_TimerEvent(void);
+void PAGE_TimerExit(void);
+/* Forgets the timer list's remembered row, as at start-up. */
+void PAGE_TimerResetPosition(void);
+void PAGE_SetTimerInit(int index);
 /* The data-log settings of the model and the space left in the log */
 void PAGE_DatalogInit(int page);
 void PAGE_DatalogEvent(void);

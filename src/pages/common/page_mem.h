@@ -231,6 +231,28 @@ struct GuiObjects {
             guiTextSelect limit[4];
             guiScrollable scrollable;
         } telemcfg;
+        struct {  /* the timers: each shown timer's four lines of labels and selectors or buttons */
+            guiLabel name[1];
+            guiTextSelect type[1];
+            guiLabel srclbl[1];
+            guiTextSelect src[1];
+            guiLabel resetlbl[1];
+            guiTextSelect resetsrc[1];
+            guiLabel permlbl[1];
+            guiButton value[1];
+            guiLabel startlbl[1];
+            guiTextSelect start[1];
+            guiButton setto[1];
+            guiScrollable scrollable;
+        } timer;
+        struct {  /* the permanent timer's setting: old value, unit and amount, their time, Set/Add, new value */
+            guiLabel oldvalue;
+            guiTextSelect unit;
+            guiTextSelect amount;
+            guiLabel composed;
+            guiTextSelect addset;
+            guiLabel newvalue;
+        } settimer;
         struct {  /* the telemetry monitor: the state text, the screen's headings, each shown row's labels */
             guiLabel msg;
             guiLabel header[4];
@@ -303,6 +325,17 @@ struct PageMemory {
             char name[24];      /* the name keyboard's text */
             int keyboard_done;  /* 1 after DONE, 0 after EXIT */
         } modelsetup_page;
+        struct {  /* the permanent timer's setting: the timer, its values (ms), the amounts, unit, Set (0) or Add (1) */
+            u8 index;
+            s32 oldvalue;
+            s32 newvalue;
+            u8 hour;
+            u8 minute;
+            u8 second;
+            u8 unit;
+            u8 addset;
+            char title[48];
+        } settimer_page;
         struct {  /* the telemetry monitor: the record as last shown and the style of its values */
             struct Telemetry telem;
             LabelDesc font;
