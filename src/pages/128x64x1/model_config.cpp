@@ -254,6 +254,8 @@ const char *stick_map_cb(s8 &map, int dir)
     const int old = map > 0 ? map : 0;
     int v = GUI_TextSelectHelper(old, 0, NUM_INPUTS, static_cast<s8>(dir), 1, 1, nullptr);
     v = INPUT_GetAbbrevSource(old, v, dir);
+    if (v > NUM_INPUTS)  /* stepping past the last switch's first position */
+        v = old;
     if (dir)
         map = static_cast<s8>(v ? v : -1);
     return INPUT_SourceNameAbbrevSwitch(tempstring, TEMPSTRING_SIZE, static_cast<u8>(v));

@@ -34,7 +34,7 @@ constexpr std::array<page, PAGEID_LAST> page_table = {{
     {PAGE_FailSafeInit, nullptr, nullptr, PAGE_NAMES[PAGEID_FAILSAFE]},
     {PAGE_SwitchAssignInit, nullptr, nullptr, PAGE_NAMES[PAGEID_SWITCHASSIGN]},
     {PAGE_MixerInit, PAGE_MixerEvent, PAGE_MixerExit, PAGE_NAMES[PAGEID_MIXER]},
-    {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_MODEL]},
+    {PAGE_ModelInit, PAGE_ModelEvent, PAGE_ModelExit, PAGE_NAMES[PAGEID_MODEL]},
     {PAGE_TimerInit, PAGE_TimerEvent, PAGE_TimerExit, PAGE_NAMES[PAGEID_TIMER]},
     {PAGE_SetTimerInit, nullptr, nullptr, PAGE_NAMES[PAGEID_SETTIMER]},
     {PAGE_TelemconfigInit, PAGE_TelemconfigEvent, PAGE_TelemconfigExit, PAGE_NAMES[PAGEID_TELEMCFG]},
