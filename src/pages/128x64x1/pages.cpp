@@ -41,7 +41,7 @@ constexpr std::array<page, PAGEID_LAST> page_table = {{
     {PAGE_TrimInit, PAGE_TrimEvent, PAGE_TrimExit, PAGE_NAMES[PAGEID_TRIM]},
     {PAGE_DatalogInit, PAGE_DatalogEvent, nullptr, PAGE_NAMES[PAGEID_DATALOG]},
     {PAGE_MainLayoutInit, PAGE_MainLayoutEvent, PAGE_MainLayoutExit, PAGE_NAMES[PAGEID_MAINCFG]},
-    {nullptr, nullptr, nullptr, PAGE_NAMES[PAGEID_TXCFG]},
+    {PAGE_TxConfigureInit, PAGE_TxConfigureEvent, PAGE_TxConfigureExit, PAGE_NAMES[PAGEID_TXCFG]},
     {PAGE_TelemtestInit, PAGE_TelemtestEvent, nullptr, PAGE_NAMES[PAGEID_TELEMMON]},
     {PAGE_ChantestInit, PAGE_ChantestEvent, PAGE_ChantestExit, PAGE_NAMES[PAGEID_CHANMON]},
     {PAGE_USBInit, PAGE_USBEvent, PAGE_USBExit, PAGE_NAMES[PAGEID_USB]},

@@ -143,6 +143,12 @@ void PAGE_SetTimerInit(int index);
 /* The data-log settings of the model and the space left in the log */
 void PAGE_DatalogInit(int page);
 void PAGE_DatalogEvent(void);
+/* The transmitter settings and the stick calibration */
+void PAGE_TxConfigureInit(int page);
+void PAGE_TxConfigureEvent(void);
+void PAGE_TxConfigureExit(void);
+/* Forgets the remembered row and the last volume played, as at start-up. */
+void PAGE_TxConfigureReset(void);
 /* The model setup page and its helicopter swash, protocol options and trainer sub-pages */
 void PAGE_ModelInit(int page);
 void PAGE_ModelEvent(void);

@@ -5,6 +5,7 @@
 
 #include "common.h"
 #include "gui/gui.h"
+#include "config/tx.h"
 #include "pages/common/_mixer_page.h"
 #include "telemetry.h"
 
@@ -259,6 +260,17 @@ struct GuiObjects {
             guiLabel label[4][6];
             guiScrollable scrollable;
         } telemtest;
+        struct {  /* the transmitter configuration: each shown row's group title, label and widget;
+                     the calibration's instruction text */
+            guiLabel title[4];
+            guiLabel label[4];
+            union {
+                guiTextSelect select;
+                guiButton button;
+            } value[4];
+            guiScrollable scrollable;
+            guiLabel msg;
+        } txcfg;
         struct {  /* the model chooser: the list box, or the icon selector and its preview */
             guiListbox list;
             guiTextSelect select;
@@ -340,6 +352,12 @@ struct PageMemory {
             struct Telemetry telem;
             LabelDesc font;
         } telemtest_page;
+        struct {  /* the transmitter configuration: the requested action, the calibration kept
+                     while the sticks are calibrated and the calibration's key registration */
+            u8 action;  /* 2: calibrate at the next page event */
+            struct StickCalibration kept[sizeof Transmitter.calibration / sizeof(StickCalibration)];
+            buttonAction_t keys;
+        } txcfg_page;
         struct {  /* the model chooser: mode, entries, the icon being chosen */
             u8 mode;           /* 0 load, 1 copy to, 2 template, 3 icon, 4 layout */
             u8 total;          /* entries listed */
