@@ -63,10 +63,6 @@ int info_handler(void *user, const char *section, const char *name, const char *
         copy_cut(info->name, value);
     else if (strcasecmp(name, TOP_KEYS[TOPKEY_TEMPLATE]) == 0)
         copy_cut(info->tmpl, value);
-    else if (strcasecmp(name, TOP_KEYS[TOPKEY_ICON]) == 0)
-        copy_cut(info->icon, value);
-    else if (strcasecmp(name, TOP_KEYS[TOPKEY_TYPE]) == 0)
-        info->type = CONFIG_ParseModelType(value);
     return 1;
 }
 
@@ -123,7 +119,6 @@ int MODELFILE_CountModels(void)
 bool MODELFILE_ReadInfo(const char *path, ModelFileInfo *info)
 {
     memset(info, 0, sizeof *info);
-    info->type = MODELTYPE_HELI;
     return CONFIG_IniParse(path, info_handler, info) >= 0;
 }
 

@@ -36,13 +36,11 @@ void MODELFILE_Reset(void);
    MODELFILE_MAX_MODELS). */
 int MODELFILE_CountModels(void);
 
-/* Top-level values of a model or template file, each cut to
-   MODELFILE_TEXT_LEN bytes on a character boundary ("" when absent). */
+/* The name and template values at the top of a model or template file,
+   each cut to MODELFILE_TEXT_LEN bytes on a character boundary ("" when absent). */
 struct ModelFileInfo {
     char name[MODELFILE_TEXT_LEN + 1];
     char tmpl[MODELFILE_TEXT_LEN + 1];
-    char icon[MODELFILE_TEXT_LEN + 1];
-    enum ModelType type;
 };
 /* Reads the top of path up to its first section; false when it does not open. */
 bool MODELFILE_ReadInfo(const char *path, struct ModelFileInfo *info);

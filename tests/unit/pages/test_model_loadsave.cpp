@@ -446,4 +446,21 @@ TEST_F(LoadSave, LayoutListPicture)
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/loadsave_layout.txt"));
 }
 
+TEST_F(LoadSave, ResetReadsTheDefaultModelUnderTheCurrentNumberAroundAStoppedRadioAndSavesIt)
+{
+    write_models();
+    write_file("models/default.ini", model_file("type=plane\n"));
+    read_current(3);
+    strcpy(Model.name, "Edited");
+    proto_log.clear();
+    MODELFILE_Reset();
+    EXPECT_EQ(CONFIG_GetCurrentModel(), 3);
+    EXPECT_STREQ(Model.name, "Model3");
+    EXPECT_EQ(Model.type, MODELTYPE_PLANE);
+    ASSERT_GE(proto_log.size(), 2u);
+    EXPECT_EQ(proto_log.front(), "stop Edited");
+    EXPECT_EQ(proto_log.back(), "init Model3");
+    EXPECT_NE(read_file("models/model3.ini").find("name=Model3\n"), std::string::npos);
+}
+
 } // namespace
