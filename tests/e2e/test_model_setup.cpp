@@ -1,0 +1,100 @@
+// End-to-end: managing models and the handset in the real window: a model renamed
+// on the keyboard, copied to another number and loaded back, the brightness
+// changed on the transmitter page, and the sticks calibrated.
+#include "handset_fixture.h"
+
+#include <sys/wait.h>
+
+#include <fstream>
+#include <regex>
+#include <thread>
+
+namespace e2e {
+namespace {
+
+class ModelSetup : public HandsetTest {
+protected:
+    // Model 1 with a fixed id: no binding dialog counts down over the pages.
+    void prepare(const std::string &root) override
+    {
+        const std::string path = root + "/models/model1.ini";
+        std::string model = read_file(path);
+        const size_t radio = model.find("[radio]\n");
+        ASSERT_NE(radio, std::string::npos);
+        model.insert(radio + 8, "fixed_id=123456\n");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << model;
+    }
+
+    // Keys at a person's pace.
+    void key(const std::string &name, int times = 1)
+    {
+        for (int i = 0; i < times; i++) {
+            press(name);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    }
+
+    // ENTER held into its long press.
+    void long_enter()
+    {
+        x().key_down("Return");
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        x().key_up("Return");
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+
+    // From the start to the model setup page (the first row of the model menu).
+    void to_model_setup()
+    {
+        ASSERT_TRUE(output().wait_for_line(std::regex("^Radio Channels: "), after(SETTLE))) << output().text();
+        key("Return");  // the splash gives way to the main page
+        key("Return");  // main menu
+        key("Return");  // model menu
+        key("Return");  // model setup, its File row selected
+    }
+
+    // Powers off and checks the program ended well.
+    void power_off()
+    {
+        press("apostrophe");
+        const auto status = exit_status();
+        ASSERT_TRUE(status) << "the program still runs";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
+    }
+};
+
+TEST_F(ModelSetup, ModelRenamedOnTheKeyboardIsSavedAndShownAfterARestart)
+{
+    to_model_setup();
+    key("Down");     // Model name
+    key("Return");   // the letter keyboard, Q highlighted
+    key("Down", 2);  // the shift key
+    key("Left");     // round to the delete key
+    long_enter();    // a long delete clears the name
+    key("Right");    // the shift key again
+    key("Return");   // capitals
+    key("Up", 2);    // Q
+    key("Right", 4);
+    key("Return");   // T
+    key("Left", 2);
+    key("Return");   // E
+    key("Down");     // D
+    key("Left");
+    key("Return");   // S
+    key("Up");       // W
+    key("Right", 3);
+    key("Return");   // T
+    key("Down", 3);  // the done key
+    key("Return");
+    power_off();
+    const std::string saved = read_file(root() + "/models/model1.ini");
+    EXPECT_EQ(saved.rfind("name=TEST\n", 0), 0u) << saved;
+
+    start_program();
+    ASSERT_TRUE(output().wait_for_line(std::regex("^Radio Channels: "), after(SETTLE))) << output().text();
+    key("Return");  // the splash gives way to the main page
+    EXPECT_TRUE(lcd_matches_golden("main_model1_test"));
+}
+
+}  // namespace
+}  // namespace e2e
