@@ -49,6 +49,10 @@ protected:
         PAGE_CurvesResetPoints();
         PAGE_TravelAdjResetPosition();
         PAGE_ChantestResetView();
+        PAGE_TimerResetPosition();
+        PAGE_TelemconfigResetPosition();
+        PAGE_TelemtestResetScreen();
+        PAGE_ModelResetPosition();
     }
 
     /* Changes to the page (as the menus and pages do) and draws the screen. */
