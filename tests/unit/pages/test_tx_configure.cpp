@@ -82,8 +82,27 @@ protected:
     }
 };
 
+/* The settings' defaults, whatever earlier tests of the process left. */
+void default_settings(void)
+{
+    auto &tx = Transmitter;
+    tx.mode = MODE_2;
+    tx.volume = 10;
+    tx.vibration_state = 0;
+    tx.power_alarm = 0;
+    tx.batt_alarm = 8000;
+    tx.batt_warning_interval = 30;
+    tx.music_shutdown = 0;
+    tx.brightness = 5;
+    tx.contrast = 5;
+    tx.auto_dimmer = {20000, 0};
+    tx.countdown_timer_settings = {30000, 10000, 10000};
+    tx.telem = 0;
+}
+
 TEST_F(TxConfig, EighteenItemsInFiveTitledGroups)
 {
+    default_settings();
     Transmitter.volume = 0;  /* no tune while the rows are walked */
     open_page(PAGEID_TXCFG);
     ASSERT_NE(SCREEN_Find("Configure"), nullptr) << SCREEN_Describe();
