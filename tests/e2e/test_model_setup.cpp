@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <iostream>
 #include <regex>
 #include <thread>
 
@@ -53,6 +54,22 @@ protected:
         key("Return");  // model setup, its File row selected
     }
 
+    // The file's text once it holds `text` (or as it is after the settle time).
+    std::string file_once_it_holds(const std::string &path, const std::string &text)
+    {
+        const auto deadline = after(SETTLE);
+        std::string now = read_file(path);
+        while (now.find(text) == std::string::npos && Clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            now = read_file(path);
+        }
+        if (now.find(text) == std::string::npos) {
+            for (const std::string &row : lcd_now())
+                std::cerr << row << "\n";
+        }
+        return now;
+    }
+
     // Powers off and checks the program ended well.
     void power_off()
     {
@@ -94,6 +111,25 @@ TEST_F(ModelSetup, ModelRenamedOnTheKeyboardIsSavedAndShownAfterARestart)
     ASSERT_TRUE(output().wait_for_line(std::regex("^Radio Channels: "), after(SETTLE))) << output().text();
     key("Return");  // the splash gives way to the main page
     EXPECT_TRUE(lcd_matches_golden("main_model1_test"));
+}
+
+TEST_F(ModelSetup, ModelCopiedToAnotherNumberAndLoadedBack)
+{
+    to_model_setup();
+    key("Right");    // File: Copy To...
+    key("Return");   // the models, none selected
+    key("Down", 2);  // model 1, model 2
+    key("Return");   // copied there; model 2 is the current model now
+    const std::string copy = file_once_it_holds(root() + "/models/model2.ini", "name=Trainer\n");
+    EXPECT_EQ(copy.rfind("name=Trainer\n", 0), 0u) << copy;
+    EXPECT_NE(copy.find("fixed_id=123456\n"), std::string::npos) << copy;
+
+    key("Return");   // File: Load...
+    key("Up");       // model 1
+    key("Return");
+    power_off();
+    EXPECT_NE(tx_ini().find("current_model=1\n"), std::string::npos) << tx_ini();
+    EXPECT_EQ(read_file(root() + "/models/model2.ini"), copy) << "loading back leaves the copy as it was";
 }
 
 }  // namespace
