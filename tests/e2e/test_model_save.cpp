@@ -56,8 +56,9 @@ TEST_F(ModelSave, ScaleEditedInTheMixerEditorMovesTheChannelAndIsSaved)
     key("Return");  // Ok of the binding dialog
     key("Return");  // the splash gives way to the main page
     key("Return");  // main menu
-    key("Return");  // model menu
-    key("Return");  // Mixer: the list, its first name selected
+    key("Return");  // model menu, Model setup selected
+    key("Down");    // Mixer
+    key("Return");  // the list, its first name selected
     key("Down", 5); // through 1-ELE, its template, 2-AIL, its template, 3-THR, to its template
     key("Return");  // the mixer editor of channel 3
     key("Down", 2); // to the scale

@@ -132,5 +132,42 @@ TEST_F(ModelSetup, ModelCopiedToAnotherNumberAndLoadedBack)
     EXPECT_EQ(read_file(root() + "/models/model2.ini"), copy) << "loading back leaves the copy as it was";
 }
 
+TEST_F(ModelSetup, BrightnessChangedOnTheTransmitterPageActsAtOnceAndIsSaved)
+{
+    ASSERT_TRUE(output().wait_for_line(std::regex("^Radio Channels: "), after(SETTLE))) << output().text();
+    key("Return");   // the splash gives way to the main page
+    key("Return");   // main menu
+    key("Down");     // the transmitter menu
+    key("Return");
+    key("Return");   // transmitter configuration, Language selected
+    key("Down", 9);  // stick mode, sticks, five buzz settings, to the backlight
+    key("Right");    // 5 to 6
+    EXPECT_TRUE(output().wait_for_line(std::regex("^Brightness: 6$"), after(SETTLE))) << output().text();
+    power_off();
+    EXPECT_NE(tx_ini().find("brightness=6\n"), std::string::npos) << tx_ini();
+}
+
+TEST_F(ModelSetup, SticksCalibratedWithTheStickKeysPrintTheirSixLines)
+{
+    ASSERT_TRUE(output().wait_for_line(std::regex("^Radio Channels: "), after(SETTLE))) << output().text();
+    key("Return");   // the splash gives way to the main page
+    key("Return");   // main menu
+    key("Down");     // the transmitter menu
+    key("Return");
+    key("Return");   // transmitter configuration, Language selected
+    key("Down", 2);  // Sticks: Calibrate
+    key("Return");   // centre all sticks and knobs, then ENTER
+    key("Return");   // move them to their ends, then ENTER
+    for (const char *stick : {"e", "d", "q", "a", "w", "s", "r", "f", "t", "g", "y", "h"})
+        key(stick, 6);
+    key("Return");   // done
+    for (int input = 1; input <= 6; input++) {
+        const std::string line = "^Input " + std::to_string(input) + ": Max: [0-9]+ Min: [0-9]+ Zero: [0-9]+$";
+        EXPECT_TRUE(output().wait_for_line(std::regex(line), after(SETTLE))) << output().text();
+    }
+    key("Return");   // back to the transmitter page; the radio starts again
+    power_off();
+}
+
 }  // namespace
 }  // namespace e2e

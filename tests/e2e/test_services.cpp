@@ -51,7 +51,7 @@ TEST_F(Services, TelemetryMonitorShowsTheStandInValuesAsTheyArrive)
     key("Return");   // main menu
     key("Down");     // the transmitter menu
     key("Return");
-    key("Down");     // past the channel monitor
+    key("Down", 2);  // past the transmitter configuration and the channel monitor
     key("Return");   // the telemetry monitor
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const LcdArt shown = lcd_now();
@@ -68,7 +68,7 @@ TEST_F(Services, LoggingOnGearFillsTheLogAndTheBytesLeftFall)
     key("Return");   // the splash gives way to the main page
     key("Return");   // main menu
     key("Return");   // model menu
-    key("Down", 3);  // Mixer, Telemetry config, Trims, to Datalog
+    key("Down", 5);  // Model setup, Mixer, Timers, Telemetry config, Trims, to Datalog
     key("Return");
     const LcdArt before = lcd_settled();
 

@@ -51,7 +51,7 @@ TEST_F(StandardMode, ThrottleCurveMiddlePointEditedOnTheHandsetMovesTheThrottleA
     key("Return");   // the splash gives way to the main page
     key("Return");   // main menu
     key("Return");   // model menu: the standard pages
-    key("Down", 4);  // Reverse, D/R & Exp, Subtrim, Travel adjust, to Throttle curves
+    key("Down", 5);  // Model setup, Reverse, D/R & Exp, Subtrim, Travel adjust, to Throttle curves
     key("Return");   // the throttle curve page, its mode selector selected
     key("Down", 3);  // through L and H to the middle point M
     key("Return");   // M is set by hand from now on
