@@ -54,32 +54,54 @@ const std::array<const ChannelOrder *, PROTOCOL_COUNT> ProtocolChannelMap = {
     nullptr,  /* USBHID */
 };
 
+/* Option groups: a name, then its texts, or its bounds and step word; the
+   option page shows the names and texts through _tr, the numbers as they are. */
+namespace {
+constexpr char COL_LIMIT_MIN[] = "-100";
+constexpr char COL_LIMIT_MAX[] = "100";
+/* step word 3276810: small step 10, large step 50 */
+constexpr char PW_STEPS[] = "3276810";
+constexpr char CENTER_PW_MIN[] = "1000";
+constexpr char CENTER_PW_MAX[] = "1800";
+constexpr char DELTA_PW_MIN[] = "100";
+constexpr char DELTA_PW_MAX[] = "700";
+constexpr char NOTCH_PW_MIN[] = "100";
+constexpr char NOTCH_PW_MAX[] = "500";
+constexpr char FRAME_MIN[] = "20000";
+constexpr char FRAME_MAX[] = "22500";
+} // namespace
+
+/* shown through _tr */
 const char *const vodu_opts[] = {
     "Telemetry", "On", "Off", nullptr,
     nullptr,
 };
+/* shown through _tr */
 const char *const dsm_opts[] = {
     "Telemetry", "Off", "On", nullptr,
     nullptr,
 };
+/* shown through _tr */
 const char *const flysky_opts[] = {
     "WLToys V9x9", "Off", "On", nullptr,
     nullptr,
 };
+/* shown through _tr */
 const char *const wk2601_opts[] = {
     "Chan mode", "5+1", "Heli", "6+1", nullptr,
     "COL Inv", "Normal", "Inverted", nullptr,
-    "COL Limit", "-100", "100", nullptr,
+    "COL Limit", COL_LIMIT_MIN, COL_LIMIT_MAX, nullptr,
     nullptr,
 };
-/* step word 3276810: small step 10, large step 50 */
+/* shown through _tr */
 const char *const ppm_opts[] = {
-    "Center PW", "1000", "1800", "3276810", nullptr,
-    "Delta PW", "100", "700", "3276810", nullptr,
-    "Notch PW", "100", "500", "3276810", nullptr,
-    "Frame Size", "20000", "22500", "3276810", nullptr,
+    "Center PW", CENTER_PW_MIN, CENTER_PW_MAX, PW_STEPS, nullptr,
+    "Delta PW", DELTA_PW_MIN, DELTA_PW_MAX, PW_STEPS, nullptr,
+    "Notch PW", NOTCH_PW_MIN, NOTCH_PW_MAX, PW_STEPS, nullptr,
+    "Frame Size", FRAME_MIN, FRAME_MAX, PW_STEPS, nullptr,
     nullptr,
 };
+/* shown through _tr */
 const char *const frsky_opts[] = {
     "Telemetry", "On", "Off", nullptr,
     nullptr,

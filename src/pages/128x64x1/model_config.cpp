@@ -89,6 +89,7 @@ enum SwashRow {
     SWASH_COL_MIX,
     SWASH_ROWS,
 };
+/* The rows' labels, shown through _tr. */
 constexpr const char *SWASH_LABELS[SWASH_ROWS] = {"SwashType", "ELE Inv", "AIL Inv", "COL Inv",
                                                   "ELE Mix",   "AIL Mix", "COL Mix"};
 /* The inversion bit of the ELE, AIL and COL rows, and the swashmix entry of each mix row. */

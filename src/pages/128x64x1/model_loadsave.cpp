@@ -66,6 +66,7 @@ const char *template_text(int idx)
     MODELFILE_ListDir(MODELFILE_TEMPLATES, idx, entry);
     tfp_snprintf(path, sizeof path, "template/%s", entry);
     MODELFILE_ReadInfo(path, &info);
+    /* the file's own text, shown through _tr: a language file may carry it */
     const char *label = info.tmpl[0] ? info.tmpl : info.name;
     tfp_snprintf(tempstring, TEMPSTRING_SIZE, "%d: %s", idx + 1, _tr(label));
     return tempstring;
