@@ -112,6 +112,16 @@ const char *utf8_to_u32(const char *str, u32 *ch)
     return str + len;
 }
 
+void MISC_CutUtf8(char *text, int len)
+{
+    if (static_cast<int>(strlen(text)) <= len)
+        return;
+    int end = len;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        end--;
+    text[end] = '\0';
+}
+
 int exact_atoi(const char *str)
 {
     char *end;

@@ -1,5 +1,5 @@
-/* Small helpers used across the firmware: CRC-32, one-character UTF-8
-   decoding, strict decimal conversion and texts made safe to print. */
+/* Small helpers used across the firmware: CRC-32, UTF-8 decoding and cutting,
+   strict decimal conversion and texts made safe to print. */
 #ifndef VELMORA_MISC_H
 #define VELMORA_MISC_H
 
@@ -8,6 +8,8 @@
 u32 Crc(const void *buffer, u32 size);
 const char *utf8_to_u32(const char *str, u32 *ch);
 int exact_atoi(const char *str);
+/* Cuts text to at most len bytes without splitting a UTF-8 character. */
+void MISC_CutUtf8(char *text, int len);
 
 /* Copies text into buf (len bytes, terminator included) so that a message
    can quote it: the bytes below 0x20, 0x7F, the C1 controls U+0080 to

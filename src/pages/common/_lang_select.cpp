@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "config/language.h"
+#include "misc.h"
 #include "target.h"
 
 namespace {
@@ -40,16 +41,6 @@ int walk_language_files(int want, char *path)
     return count;
 }
 
-/* Cuts text to at most len bytes without splitting a UTF-8 character. */
-void bound_utf8(char *text, int len)
-{
-    if (static_cast<int>(strlen(text)) <= len)
-        return;
-    int end = len;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        end--;
-    text[end] = '\0';
-}
 
 /* The first line of the file without a byte-order mark and line end;
    false when it cannot be read or names no language. */
@@ -73,7 +64,7 @@ bool read_name(const char *path, char *buf)
         text[--len] = '\0';
     if (len == 0 || text[0] == ':')
         return false;
-    bound_utf8(text, LANG_NAME_LEN);
+    MISC_CutUtf8(text, LANG_NAME_LEN);
     memcpy(buf, text, strlen(text) + 1);
     return true;
 }
@@ -95,7 +86,7 @@ const char *LANG_EntryName(int idx, char *buf)
     if (idx < 0 || walk_language_files(idx, path) != idx || !read_name(path, buf))
     {
         tfp_snprintf(buf, LANG_NAME_LEN + 1, "%s", _tr("Unknown"));
-        bound_utf8(buf, LANG_NAME_LEN);
+        MISC_CutUtf8(buf, LANG_NAME_LEN);
     }
     return buf;
 }

@@ -9,6 +9,7 @@
 #include "config/ini.h"
 #include "config/model_keys.h"
 #include "config/tx.h"
+#include "misc.h"
 #include "mixer.h"
 #include "protocol/protocol.h"
 #include "target.h"
@@ -49,7 +50,7 @@ void copy_cut(char *dst, const char *value)
     const size_t len = strnlen(value, MODELFILE_TEXT_LEN + 1);
     memcpy(text, value, len);
     text[len] = '\0';
-    MODELFILE_CutText(text, MODELFILE_TEXT_LEN);
+    MISC_CutUtf8(text, MODELFILE_TEXT_LEN);
     memcpy(dst, text, strlen(text) + 1);
 }
 
@@ -146,14 +147,4 @@ int MODELFILE_ListDir(enum ModelFileDir dir, int want, char *name)
     }
     FS_CloseDir();
     return count;
-}
-
-void MODELFILE_CutText(char *text, int len)
-{
-    if (static_cast<int>(strlen(text)) <= len)
-        return;
-    int end = len;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        end--;
-    text[end] = '\0';
 }

@@ -56,7 +56,5 @@ enum ModelFileDir : u8 {
    (MODELFILE_DIR_NAME_SIZE bytes). Returns how many were counted. */
 int MODELFILE_ListDir(enum ModelFileDir dir, int want, char *name);
 
-/* Cuts text to at most len bytes without splitting a UTF-8 character. */
-void MODELFILE_CutText(char *text, int len);
 
 #endif
