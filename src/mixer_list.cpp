@@ -250,7 +250,7 @@ void MIXER_AdjustForProtocol(void)
 {
     if (Model.protocol < 0 || Model.protocol >= PROTOCOL_COUNT)
         return;
-    const ChannelOrder *order = ProtocolChannelMap[Model.protocol];
+    const ChannelOrder *order = PROTOCOL_ChannelOrder(Model.protocol);
     if (!order || order == &EATRG)
         return;
     u8 chmap[PROTO_MAP_LEN];

@@ -301,8 +301,8 @@ void STDMIXER_SaveSwitches(void)
 
 const ChannelOrder &STDMIXER_ChannelOrder(void)
 {
-    if (Model.protocol >= 0 && Model.protocol < PROTOCOL_COUNT && ProtocolChannelMap[Model.protocol])
-        return *ProtocolChannelMap[Model.protocol];
+    if (const ChannelOrder *order = PROTOCOL_ChannelOrder(Model.protocol))
+        return *order;
     return EATRG;
 }
 

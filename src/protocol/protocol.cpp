@@ -12,50 +12,47 @@
 #include "pages/common/_dialogs.h"
 #include "target.h"
 
-const std::array<const char *, PROTOCOL_COUNT> ProtocolNames = {
-    "None",
-    "VODU",
-    "WK2801",
-    "WK2601",
-    "WK2401",
-    "DSM2",
-    "DSMX",
-    "J6Pro",
-    "Flysky",
-    "Hubsan4",
-    "Skyartec",
-    "V202",
-    "SLT",
-    "HiSky",
-    "PPM",
-    "USBHID",
-};
+constexpr ChannelOrder EATRG = {2, 1, 3, 4, 14};
+constexpr ChannelOrder TAERG = {3, 1, 2, 4, 14};
+constexpr ChannelOrder AETRG = {1, 2, 3, 4, 14};
 
-const ChannelOrder EATRG = {2, 1, 3, 4, 14};
-const ChannelOrder TAERG = {3, 1, 2, 4, 14};
-const ChannelOrder AETRG = {1, 2, 3, 4, 14};
+/* One row per protocol: its name, channel order, radio module and the
+   command function built into this firmware (none: not built yet; a
+   protocol module lands by naming its command function in its row). */
+constexpr std::array<ProtocolInfo, PROTOCOL_COUNT> PROTOCOL_ROWS = {{
+    {"None", nullptr, TX_MODULE_LAST, nullptr},
+    {"VODU", &EATRG, CYRF6936, VODU_Cmds},
+    {"WK2801", &EATRG, CYRF6936, nullptr},
+    {"WK2601", &EATRG, CYRF6936, nullptr},
+    {"WK2401", &EATRG, CYRF6936, nullptr},
+    {"DSM2", &TAERG, CYRF6936, nullptr},
+    {"DSMX", &TAERG, CYRF6936, nullptr},
+    {"J6Pro", &AETRG, CYRF6936, nullptr},
+    {"Flysky", &AETRG, A7105, nullptr},
+    {"Hubsan4", &AETRG, A7105, nullptr},
+    {"Skyartec", &AETRG, CC2500, nullptr},
+    {"V202", &AETRG, NRF24L01, nullptr},
+    {"SLT", &AETRG, NRF24L01, nullptr},
+    {"HiSky", &AETRG, NRF24L01, nullptr},
+    {"PPM", nullptr, TX_MODULE_LAST, nullptr},
+    {"USBHID", nullptr, TX_MODULE_LAST, nullptr},
+}};
 
-const std::array<const ChannelOrder *, PROTOCOL_COUNT> ProtocolChannelMap = {
-    nullptr,  /* None */
-    &EATRG,   /* VODU */
-    &EATRG,   /* WK2801 */
-    &EATRG,   /* WK2601 */
-    &EATRG,   /* WK2401 */
-    &TAERG,   /* DSM2 */
-    &TAERG,   /* DSMX */
-    &AETRG,   /* J6Pro */
-    &AETRG,   /* Flysky */
-    &AETRG,   /* Hubsan4 */
-    &AETRG,   /* Skyartec */
-    &AETRG,   /* V202 */
-    &AETRG,   /* SLT */
-    &AETRG,   /* HiSky */
-    nullptr,  /* PPM */
-    nullptr,  /* USBHID */
-};
+constexpr std::array<const char *, PROTOCOL_COUNT> names_of(const std::array<ProtocolInfo, PROTOCOL_COUNT> &rows)
+{
+    std::array<const char *, PROTOCOL_COUNT> names{};
+    for (int i = 0; i < PROTOCOL_COUNT; i++)
+        names[i] = rows[i].name;
+    return names;
+}
+
+const std::array<ProtocolInfo, PROTOCOL_COUNT> PROTOCOL_TABLE = PROTOCOL_ROWS;
+const std::array<const char *, PROTOCOL_COUNT> ProtocolNames = names_of(PROTOCOL_ROWS);
 
 /* Option groups: a name, then its texts, or its bounds and step word; the
-   option page shows the names and texts through _tr, the numbers as they are. */
+   option page shows the names and texts through _tr, the numbers as they are.
+   These belong to protocols whose modules are still to come: each moves
+   beside its command function when its module lands (VODU's is in its own). */
 namespace {
 constexpr char COL_LIMIT_MIN[] = "-100";
 constexpr char COL_LIMIT_MAX[] = "100";
@@ -71,11 +68,6 @@ constexpr char FRAME_MIN[] = "20000";
 constexpr char FRAME_MAX[] = "22500";
 } // namespace
 
-/* shown through _tr */
-const char *const vodu_opts[] = {
-    "Telemetry", "On", "Off", nullptr,
-    nullptr,
-};
 /* shown through _tr */
 const char *const dsm_opts[] = {
     "Telemetry", "Off", "On", nullptr,
@@ -122,49 +114,15 @@ constexpr int MAX_CHANNELS = NUM_OUT_CHANNELS;
 constexpr int THROTTLE_INPUT = 3;
 constexpr int THIRD_CHANNEL = NUM_INPUTS + 2;  /* safety entry 0 without a channel order */
 
-/* The command function of every protocol built into this firmware; null
-   for one that is not. A protocol module lands by naming its command
-   function here. */
-constexpr std::array<ProtoCmdFunc, PROTOCOL_COUNT> BUILT_IN = {
-    nullptr,  /* None */
-    VODU_Cmds,
-    nullptr,  /* WK2801: WK2x01_Cmds */
-    nullptr,  /* WK2601: WK2x01_Cmds */
-    nullptr,  /* WK2401: WK2x01_Cmds */
-    nullptr,  /* DSM2: DSM2_Cmds */
-    nullptr,  /* DSMX: DSM2_Cmds */
-    nullptr,  /* J6Pro: J6PRO_Cmds */
-    nullptr,  /* Flysky: FLYSKY_Cmds */
-    nullptr,  /* Hubsan4: HUBSAN_Cmds */
-    nullptr,  /* Skyartec: SKYARTEC_Cmds */
-    nullptr,  /* V202: V202_Cmds */
-    nullptr,  /* SLT: SLT_Cmds */
-    nullptr,  /* HiSky: HiSky_Cmds */
-    nullptr,  /* PPM: PPMOUT_Cmds */
-    nullptr,  /* USBHID: USBHID_Cmds */
-};
-
-/* The radio module each protocol needs; TX_MODULE_LAST for none. */
-constexpr std::array<u8, PROTOCOL_COUNT> MODULES = {
-    TX_MODULE_LAST,  /* None */
-    CYRF6936,        /* VODU */
-    CYRF6936,        /* WK2801 */
-    CYRF6936,        /* WK2601 */
-    CYRF6936,        /* WK2401 */
-    CYRF6936,        /* DSM2 */
-    CYRF6936,        /* DSMX */
-    CYRF6936,        /* J6Pro */
-    A7105,           /* Flysky */
-    A7105,           /* Hubsan4 */
-    CC2500,          /* Skyartec */
-    NRF24L01,        /* V202 */
-    NRF24L01,        /* SLT */
-    NRF24L01,        /* HiSky */
-    TX_MODULE_LAST,  /* PPM */
-    TX_MODULE_LAST,  /* USBHID */
-};
-
-std::array<ProtoCmdFunc, PROTOCOL_COUNT> cmd_funcs = BUILT_IN;
+/* The command functions in use: the built-in ones, or the tests' fakes. */
+constexpr std::array<ProtoCmdFunc, PROTOCOL_COUNT> built_in(void)
+{
+    std::array<ProtoCmdFunc, PROTOCOL_COUNT> cmds{};
+    for (int i = 0; i < PROTOCOL_COUNT; i++)
+        cmds[i] = PROTOCOL_ROWS[i].cmds;
+    return cmds;
+}
+std::array<ProtoCmdFunc, PROTOCOL_COUNT> cmd_funcs = built_in();
 ProtoCmdFunc PROTO_Cmds;
 u8 proto_state;
 /* The bind phase is set and ended by the protocols from the tick: it is
@@ -183,7 +141,7 @@ u8 get_module(int idx)
 {
     if (idx < PROTOCOL_VODU || idx > PROTOCOL_HiSky)
         return TX_MODULE_LAST;
-    return MODULES[idx];
+    return PROTOCOL_ROWS[idx].module;
 }
 
 bool has_cmds(void)
@@ -332,9 +290,9 @@ u64 PROTOCOL_CheckSafe(void)
 
 int PROTOCOL_MapChannel(int input, int default_ch)
 {
-    if (!valid_protocol(Model.protocol) || !ProtocolChannelMap[Model.protocol])
+    if (!PROTOCOL_ChannelOrder(Model.protocol))
         return default_ch;
-    const ChannelOrder &order = *ProtocolChannelMap[Model.protocol];
+    const ChannelOrder &order = *PROTOCOL_ChannelOrder(Model.protocol);
     for (int p = 0; p < PROTO_MAP_LEN; p++)
         if (order[p] == input)
             return NUM_INPUTS + p;
@@ -433,6 +391,11 @@ void PROTOCOL_OptionSteps(const char *const *group, u16 *step, u16 *long_step)
     const u32 word = value_count(group) == 3 ? static_cast<u32>(exact_atoi(group[3])) : 1;
     *step = static_cast<u16>(word & 0xFFFF) ? static_cast<u16>(word & 0xFFFF) : 1;
     *long_step = static_cast<u16>(word >> 16) ? static_cast<u16>(word >> 16) : *step;
+}
+
+const ChannelOrder *PROTOCOL_ChannelOrder(int idx)
+{
+    return valid_protocol(idx) ? PROTOCOL_ROWS[idx].order : nullptr;
 }
 
 ProtoCmdFunc PROTOCOL_SetCmds(enum Protocols proto, ProtoCmdFunc cmds)

@@ -72,17 +72,26 @@ uintptr_t USBHID_Cmds(enum ProtoCmds cmd);
 uintptr_t FRSKY1WAY_Cmds(enum ProtoCmds cmd);
 uintptr_t FRSKY2WAY_Cmds(enum ProtoCmds cmd);
 
-/* Names on screen and in model files, by protocol number. */
-extern const std::array<const char *, PROTOCOL_COUNT> ProtocolNames;
-
 /* A channel order: the input numbers on protocol channels 1 to 5. */
 constexpr int PROTO_MAP_LEN = 5;
 using ChannelOrder = std::array<u8, PROTO_MAP_LEN>;
 extern const ChannelOrder EATRG;
 extern const ChannelOrder TAERG;
 extern const ChannelOrder AETRG;
-/* The order of each protocol; null for a protocol without one. */
-extern const std::array<const ChannelOrder *, PROTOCOL_COUNT> ProtocolChannelMap;
+
+/* Everything the manager knows of one protocol. */
+struct ProtocolInfo {
+    const char *name;           /* on screen and in model files */
+    const ChannelOrder *order;  /* of channels 1-5; none for a protocol without one */
+    u8 module;                  /* radio chip (enum Module); TX_MODULE_LAST: none */
+    ProtoCmdFunc cmds;          /* built-in command function; none: not built */
+};
+/* One row per protocol number. */
+extern const std::array<ProtocolInfo, PROTOCOL_COUNT> PROTOCOL_TABLE;
+/* The names of the rows, for the model files' keyword lookups. */
+extern const std::array<const char *, PROTOCOL_COUNT> ProtocolNames;
+/* The channel order of protocol idx; none without one or for a bad number. */
+const ChannelOrder *PROTOCOL_ChannelOrder(int idx);
 
 /* Option arrays: groups of a label, its value strings and a null; an
    empty group ends the array. */

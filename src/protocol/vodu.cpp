@@ -13,6 +13,12 @@
 #include "telemetry.h"
 #include "telemetry/telem_vodu.h"
 
+/* The option group: telemetry on (0) or off; shown through _tr. */
+const char *const vodu_opts[] = {
+    "Telemetry", "On", "Off", nullptr,
+    nullptr,
+};
+
 namespace {
 
 enum PktState : u8 {

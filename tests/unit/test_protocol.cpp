@@ -512,3 +512,34 @@ TEST(ProtocolOptions, TheNumericRule)
 }
 
 } // namespace
+
+TEST(ProtocolTable, EachRowGivesTheNameOrderModuleAndCommandsOfItsProtocol)
+{
+    struct Case {
+        int protocol;
+        const char *name;
+        const ChannelOrder *order;
+        u8 module;
+        bool built;
+    } cases[] = {
+        {PROTOCOL_NONE, "None", nullptr, TX_MODULE_LAST, false},
+        {PROTOCOL_VODU, "VODU", &EATRG, CYRF6936, true},
+        {PROTOCOL_DSMX, "DSMX", &TAERG, CYRF6936, false},
+        {PROTOCOL_FLYSKY, "Flysky", &AETRG, A7105, false},
+        {PROTOCOL_SKYARTEC, "Skyartec", &AETRG, CC2500, false},
+        {PROTOCOL_HiSky, "HiSky", &AETRG, NRF24L01, false},
+        {PROTOCOL_USBHID, "USBHID", nullptr, TX_MODULE_LAST, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProtocolInfo &row = PROTOCOL_TABLE[c.protocol];
+        EXPECT_STREQ(row.name, c.name);
+        EXPECT_STREQ(ProtocolNames[c.protocol], c.name) << "the names follow the rows";
+        EXPECT_EQ(row.order, c.order);
+        EXPECT_EQ(PROTOCOL_ChannelOrder(c.protocol), c.order);
+        EXPECT_EQ(row.module, c.module);
+        EXPECT_EQ(row.cmds != nullptr, c.built);
+    }
+    EXPECT_EQ(PROTOCOL_ChannelOrder(-1), nullptr);
+    EXPECT_EQ(PROTOCOL_ChannelOrder(PROTOCOL_COUNT), nullptr);
+}

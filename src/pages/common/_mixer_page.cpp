@@ -27,9 +27,7 @@ bool is_reversed(int ch)
 
 const ChannelOrder *channel_order(void)
 {
-    if (Model.protocol < 0 || Model.protocol >= PROTOCOL_COUNT)
-        return nullptr;
-    return ProtocolChannelMap[Model.protocol];
+    return PROTOCOL_ChannelOrder(Model.protocol);
 }
 
 bool previewed_template(enum TemplateType t)
