@@ -28,8 +28,8 @@ constexpr std::array<ProtocolInfo, PROTOCOL_COUNT> PROTOCOL_ROWS = {{
     {"DSM2", &TAERG, CYRF6936, nullptr},
     {"DSMX", &TAERG, CYRF6936, nullptr},
     {"J6Pro", &AETRG, CYRF6936, nullptr},
-    {"Flysky", &AETRG, A7105, nullptr},
-    {"Hubsan4", &AETRG, A7105, nullptr},
+    {"Flysky", &AETRG, A7105, FLYSKY_Cmds},
+    {"Hubsan4", &AETRG, A7105, HUBSAN_Cmds},
     {"Skyartec", &AETRG, CC2500, nullptr},
     {"V202", &AETRG, NRF24L01, nullptr},
     {"SLT", &AETRG, NRF24L01, nullptr},
@@ -71,11 +71,6 @@ constexpr char FRAME_MAX[] = "22500";
 /* shown through _tr */
 const char *const dsm_opts[] = {
     "Telemetry", "Off", "On", nullptr,
-    nullptr,
-};
-/* shown through _tr */
-const char *const flysky_opts[] = {
-    "WLToys V9x9", "Off", "On", nullptr,
     nullptr,
 };
 /* shown through _tr */

@@ -525,7 +525,7 @@ TEST(ProtocolTable, EachRowGivesTheNameOrderModuleAndCommandsOfItsProtocol)
         {PROTOCOL_NONE, "None", nullptr, TX_MODULE_LAST, false},
         {PROTOCOL_VODU, "VODU", &EATRG, CYRF6936, true},
         {PROTOCOL_DSMX, "DSMX", &TAERG, CYRF6936, false},
-        {PROTOCOL_FLYSKY, "Flysky", &AETRG, A7105, false},
+        {PROTOCOL_FLYSKY, "Flysky", &AETRG, A7105, true},
         {PROTOCOL_SKYARTEC, "Skyartec", &AETRG, CC2500, false},
         {PROTOCOL_HiSky, "HiSky", &AETRG, NRF24L01, false},
         {PROTOCOL_USBHID, "USBHID", nullptr, TX_MODULE_LAST, false},
