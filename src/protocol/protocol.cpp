@@ -25,8 +25,8 @@ constexpr std::array<ProtocolInfo, PROTOCOL_COUNT> PROTOCOL_ROWS = {{
     {"WK2801", &EATRG, CYRF6936, nullptr},
     {"WK2601", &EATRG, CYRF6936, nullptr},
     {"WK2401", &EATRG, CYRF6936, nullptr},
-    {"DSM2", &TAERG, CYRF6936, nullptr},
-    {"DSMX", &TAERG, CYRF6936, nullptr},
+    {"DSM2", &TAERG, CYRF6936, DSM2_Cmds},
+    {"DSMX", &TAERG, CYRF6936, DSM2_Cmds},
     {"J6Pro", &AETRG, CYRF6936, nullptr},
     {"Flysky", &AETRG, A7105, FLYSKY_Cmds},
     {"Hubsan4", &AETRG, A7105, HUBSAN_Cmds},
@@ -68,11 +68,6 @@ constexpr char FRAME_MIN[] = "20000";
 constexpr char FRAME_MAX[] = "22500";
 } // namespace
 
-/* shown through _tr */
-const char *const dsm_opts[] = {
-    "Telemetry", "Off", "On", nullptr,
-    nullptr,
-};
 /* shown through _tr */
 const char *const wk2601_opts[] = {
     "Chan mode", "5+1", "Heli", "6+1", nullptr,

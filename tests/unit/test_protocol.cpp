@@ -524,7 +524,7 @@ TEST(ProtocolTable, EachRowGivesTheNameOrderModuleAndCommandsOfItsProtocol)
     } cases[] = {
         {PROTOCOL_NONE, "None", nullptr, TX_MODULE_LAST, false},
         {PROTOCOL_VODU, "VODU", &EATRG, CYRF6936, true},
-        {PROTOCOL_DSMX, "DSMX", &TAERG, CYRF6936, false},
+        {PROTOCOL_DSMX, "DSMX", &TAERG, CYRF6936, true},
         {PROTOCOL_FLYSKY, "Flysky", &AETRG, A7105, true},
         {PROTOCOL_SKYARTEC, "Skyartec", &AETRG, CC2500, false},
         {PROTOCOL_HiSky, "HiSky", &AETRG, NRF24L01, false},
