@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "protocol/protocol.h"
 #include "radio_recorder.h"
 #include "saved_globals.h"
+#include "scratch.h"
 #include "target.h"
 
 namespace {
@@ -340,6 +342,53 @@ TEST_F(Flysky, CommandAnswersAndDesktopLines)
     run(1);
     EXPECT_EQ(HEADLESS_TakeOutput(),
               "92: 55 45 23 01 00 ca 07 d9 05 d9 05 d9 05 00 00 00 00 00 00 00 00\n");
+}
+
+/* The bundled models on the two A7105 protocols read without a word and
+   transmit: Flysky Park binds (it has no fixed id), the Quad starts its
+   handshake. */
+class A7105Models : public GlobalsTest {};
+
+TEST_F(A7105Models, BundledModelsLoadSilentlyAndTransmit)
+{
+    struct Case {
+        u8 num;
+        Protocols protocol;
+        const char *name;
+        u8 first_byte;
+        u8 first_channel;
+    } cases[] = {
+        {6, PROTOCOL_FLYSKY, "Flysky Park", 0xAA, 1},
+        {8, PROTOCOL_HUBSAN, "Quad", 0x01, 0},
+    };
+    ScratchDir scratch("a7105-models");
+    const std::string copy = std::string("cp -r ") + VELMORA_SOURCE_DIR + "/filesystem/zere10/. .";
+    ASSERT_EQ(system(copy.c_str()), 0);
+    CONFIG_LoadTx();
+    HEADLESS_TakeOutput();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PROTOCOL_DeInit();
+        CONFIG_ReadModel(c.num);
+        EXPECT_EQ(HEADLESS_TakeOutput(), "");
+        EXPECT_EQ(Model.protocol, c.protocol);
+        EXPECT_STREQ(Model.name, c.name);
+        RadioRecorder radio;
+        radio->echo = true;
+        PROTOCOL_Init(1);
+        EXPECT_NE(PROTOCOL_Binding(), 0u);
+        HEADLESS_Tick(10000);
+        const std::vector<Bytes> sent = radio->Data("A7105_WriteData");
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent[0][0], c.first_byte);
+        const std::string out = HEADLESS_TakeOutput();
+        EXPECT_NE(out.find("Set Tx Power to 150mW\n"), std::string::npos) << out;
+        char line[8];
+        snprintf(line, sizeof line, "\n%02x: ", c.first_channel ? c.first_channel : sent[0][1]);
+        EXPECT_NE(out.find(line), std::string::npos) << out;
+        PROTOCOL_DeInit();
+    }
+    MIXER_Init();
 }
 
 } // namespace
