@@ -817,7 +817,7 @@ protected:
     }
 };
 
-constexpr int NUM_BUNDLED = 11;
+constexpr int NUM_BUNDLED = 12;
 
 std::string file_text(const char *path)
 {
