@@ -17,6 +17,7 @@
 #include "mixer.h"
 #include "protocol/interface.h"
 #include "protocol/protocol.h"
+#include "a7105_fixture.h"
 #include "radio_recorder.h"
 #include "saved_globals.h"
 #include "scratch.h"
@@ -55,28 +56,9 @@ std::vector<std::string> bring_up(void)
     return want;
 }
 
-class Flysky : public GlobalsTest {
+class Flysky : public A7105Test {
 protected:
-    void SetUp() override
-    {
-        PROTOCOL_DeInit();
-        memset(&Model, 0, sizeof Model);
-        Model.protocol = PROTOCOL_FLYSKY;
-        Model.num_channels = 8;
-        Model.tx_power = TXPOWER_150mW;
-        Transmitter.module_enable[A7105].port = 1;
-        for (volatile s16 &c : Channels)
-            c = 0;
-        HEADLESS_TakeOutput();
-    }
-
-    void TearDown() override
-    {
-        PROTOCOL_DeInit();
-        memset(&Model, 0, sizeof Model);
-        MIXER_Init();
-        HEADLESS_TakeOutput();
-    }
+    void SetUp() override { use(PROTOCOL_FLYSKY, 8); }
 
     void start(u32 fixed_id)
     {
@@ -89,17 +71,8 @@ protected:
     std::vector<Bytes> run(unsigned packets, std::vector<u8> *channels = nullptr)
     {
         HEADLESS_Tick(2400 + packets * 1460 - 1460);
-        std::vector<Bytes> sent;
-        for (const RadioCall &c : radio->calls)
-            if (c.text.compare(0, 15, "A7105_WriteData") == 0) {
-                sent.push_back(c.data);
-                if (channels)
-                    channels->push_back(static_cast<u8>(std::stoul(c.text.substr(16, 2), nullptr, 16)));
-            }
-        return sent;
+        return sent_packets(channels);
     }
-
-    RadioRecorder radio;
 };
 
 TEST_F(Flysky, BringUpWritesTheTableAndCalibrates)

@@ -14,6 +14,7 @@
 #include "mixer.h"
 #include "protocol/interface.h"
 #include "protocol/protocol.h"
+#include "a7105_fixture.h"
 #include "radio_recorder.h"
 #include "saved_globals.h"
 #include "target.h"
@@ -38,31 +39,15 @@ u32 be32(const Bytes &p, int at)
     return static_cast<u32>(p[at]) << 24 | p[at + 1] << 16 | p[at + 2] << 8 | p[at + 3];
 }
 
-class Hubsan : public GlobalsTest {
+class Hubsan : public A7105Test {
 protected:
     void SetUp() override
     {
-        PROTOCOL_DeInit();
-        memset(&Model, 0, sizeof Model);
-        Model.protocol = PROTOCOL_HUBSAN;
-        Model.num_channels = 4;
-        Model.tx_power = TXPOWER_150mW;
-        Transmitter.module_enable[A7105].port = 1;
-        for (volatile s16 &c : Channels)
-            c = 0;
+        use(PROTOCOL_HUBSAN, 4);
         std::srand(SEED);
         want_session = static_cast<u32>(std::rand());
         want_channel = ALLOWED[static_cast<unsigned>(std::rand()) % 12];
         std::srand(SEED);
-        HEADLESS_TakeOutput();
-    }
-
-    void TearDown() override
-    {
-        PROTOCOL_DeInit();
-        memset(&Model, 0, sizeof Model);
-        MIXER_Init();
-        HEADLESS_TakeOutput();
     }
 
     /* Starts and answers every bind step, the last with step code 9 */
@@ -88,14 +73,7 @@ protected:
     std::vector<Bytes> data_packets(unsigned n, std::vector<u8> *channels = nullptr)
     {
         HEADLESS_Tick(28000 + (n - 1) * 10000);
-        std::vector<Bytes> sent;
-        for (const RadioCall &c : radio->calls)
-            if (c.text.compare(0, 15, "A7105_WriteData") == 0) {
-                sent.push_back(c.data);
-                if (channels)
-                    channels->push_back(static_cast<u8>(std::stoul(c.text.substr(16, 2), nullptr, 16)));
-            }
-        return sent;
+        return sent_packets(channels);
     }
 
     /* The step codes of the bind packets sent in ms milliseconds, and the
@@ -117,7 +95,6 @@ protected:
         return steps;
     }
 
-    RadioRecorder radio;
     u32 want_session = 0;
     u8 want_channel = 0;
 };
