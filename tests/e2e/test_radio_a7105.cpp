@@ -1,0 +1,71 @@
+// End-to-end: the bundled Flysky and Hubsan models start their A7105 radio and
+// print its set-up and packets; a stick key changes the next packet's channel bytes.
+#include <fstream>
+#include <regex>
+
+#include "handset_fixture.h"
+
+namespace e2e {
+namespace {
+
+// Starts the handset on model `number` of the bundled models.
+class A7105Radio : public HandsetTest {
+protected:
+    explicit A7105Radio(int number) : number_(number) {}
+    void prepare(const std::string &root) override
+    {
+        std::string tx = read_file(root + "/tx.ini");
+        const size_t at = tx.find("current_model=1\n");
+        ASSERT_NE(at, std::string::npos) << tx;
+        tx.replace(at, 16, "current_model=" + std::to_string(number_) + "\n");
+        std::ofstream(root + "/tx.ini", std::ios::binary | std::ios::trunc) << tx;
+    }
+    std::string next_line(const char *pattern, std::chrono::seconds within = std::chrono::seconds(20))
+    {
+        const auto line = output().wait_for_line(std::regex(pattern), after(within));
+        return line.value_or("(none: " + std::string(pattern) + ")");
+    }
+
+private:
+    int number_;
+};
+
+class FlyskyRadio : public A7105Radio {
+protected:
+    FlyskyRadio() : A7105Radio(6) {}
+};
+
+TEST_F(FlyskyRadio, BindsThenHopsAndAStickChangesTheNextDataPacket)
+{
+    // a line per packet: the channel, then the 21 bytes (a bind packet starts aa, data 55)
+    EXPECT_EQ(next_line("^Set Tx Power to "), "Set Tx Power to 150mW");
+    EXPECT_EQ(next_line("^[0-9a-f]{2}: aa ").size(), 66u);
+    const std::string before = next_line("^[0-9a-f]{2}: 55 ");
+    ASSERT_EQ(before.size(), 66u) << before;
+    press("e");
+    press("e");
+    press("e");
+    ASSERT_TRUE(shows(channel_readout(2), " 60.00%")) << "the elevator is channel 2 in this order";
+    next_line("^[0-9a-f]{2}: 55 ");  // one may already have been built
+    const std::string moved = next_line("^[0-9a-f]{2}: 55 ");
+    ASSERT_EQ(moved.size(), 66u) << moved;
+    // bytes 5 to 12 carry channels 1 to 4, two bytes each
+    EXPECT_NE(moved.substr(19, 24), before.substr(19, 24)) << before << "\n" << moved;
+}
+
+class HubsanRadio : public A7105Radio {
+protected:
+    HubsanRadio() : A7105Radio(8) {}
+};
+
+TEST_F(HubsanRadio, StartsItsBindHandshake)
+{
+    EXPECT_EQ(next_line("^Set Tx Power to "), "Set Tx Power to 150mW");
+    // the channel, then the 16 bytes of a bind packet (state 01); no receiver
+    // answers on this platform, so the handshake goes on
+    const std::string bind = next_line("^[0-9a-f]{2}: 01 ");
+    EXPECT_EQ(bind.size(), 51u) << bind;
+}
+
+}  // namespace
+}  // namespace e2e
