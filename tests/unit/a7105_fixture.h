@@ -16,6 +16,7 @@
 #include "protocol/protocol.h"
 #include "radio_recorder.h"
 #include "saved_globals.h"
+#include "target.h"
 
 class A7105Test : public GlobalsTest {
 protected:
@@ -37,6 +38,7 @@ protected:
     void TearDown() override
     {
         PROTOCOL_DeInit();
+        CLOCK_ClearMsecCallback(MEDIUM_PRIORITY);
         memset(&Model, 0, sizeof Model);
         MIXER_Init();
         HEADLESS_TakeOutput();

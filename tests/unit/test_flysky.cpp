@@ -22,6 +22,8 @@
 #include "saved_globals.h"
 #include "scratch.h"
 #include "target.h"
+#include "target/common/emu/emu.h"
+#include "target/zud_orov10/capabilities.h"
 
 namespace {
 
@@ -198,6 +200,39 @@ TEST_F(Flysky, HopsOverTheIdsRowLessTheOffsetAndReappliesThePower)
             power_after.push_back(packets);
     }
     EXPECT_EQ(power_after, (std::vector<size_t>{16, 32}));
+}
+
+TEST_F(Flysky, AStickKeyChangesTheNextPacketsThrottleSlot)
+{
+    Transmitter.mode = MODE_1;
+    Gui.throttle = Gui.rudder = Gui.elevator = Gui.aileron = 5;
+    MIXER_Init();
+    for (Limit &l : Model.limits) {
+        l.max = l.min = 150;
+        l.servoscale = 100;
+    }
+    Model.mixers[0].src = INP_THROTTLE;
+    Model.mixers[0].dest = 2; /* throttle is the third channel here */
+    Model.mixers[0].scalar = 100;
+    CLOCK_SetMsecCallback(MEDIUM_PRIORITY, 5);
+    start(FIXED_ID);
+    const Bytes before = run(2).back();
+    const s16 was = Channels[2];
+    EMU_KeyDown("e", 'e', 0);
+    EMU_KeyUp("e", 'e', 0);
+    radio->calls.clear();
+    HEADLESS_Tick(1460);
+    const std::vector<Bytes> after = sent_packets();
+    ASSERT_EQ(after.size(), 1u);
+    ASSERT_GT(Channels[2], was);
+    const int slot = after[0][9] | after[0][10] << 8;
+    EXPECT_EQ(slot, Channels[2] * 497 / 10000 + 1497);
+    EXPECT_NE(slot, before[9] | before[10] << 8);
+    for (int k = 0; k < 21; k++) {
+        if (k == 9 || k == 10)
+            continue;
+        EXPECT_EQ(after[0][k], before[k]) << "byte " << k;
+    }
 }
 
 TEST_F(Flysky, IdChoosesTheRowAndOffset)
