@@ -239,6 +239,7 @@ constexpr std::array<RegValue, 15> configdata_regs = {{
 }};
 
 static_assert(pncodes[4][8] == pncodes[0][0], "the table wraps into its first code");
+static_assert(pncodes[1][8] == pncodes[2][0] && pncodes[2][8] == pncodes[3][0], "rows 1 to 3 run on");
 
 /* The transmitter id of this firmware; only its first four bytes count */
 constexpr std::array<u8, 6> tx_id = {0x5A, 0x1C, 0xE3, 0x47, 0x9B, 0x20};
