@@ -31,7 +31,7 @@ constexpr std::array<ProtocolInfo, PROTOCOL_COUNT> PROTOCOL_ROWS = {{
     {"Flysky", &AETRG, A7105, FLYSKY_Cmds},
     {"Hubsan4", &AETRG, A7105, HUBSAN_Cmds},
     {"Skyartec", &AETRG, CC2500, nullptr},
-    {"V202", &AETRG, NRF24L01, nullptr},
+    {"V202", &AETRG, NRF24L01, V202_Cmds},
     {"SLT", &AETRG, NRF24L01, nullptr},
     {"HiSky", &AETRG, NRF24L01, nullptr},
     {"PPM", nullptr, TX_MODULE_LAST, nullptr},
@@ -81,11 +81,6 @@ const char *const ppm_opts[] = {
     "Delta PW", DELTA_PW_MIN, DELTA_PW_MAX, PW_STEPS, nullptr,
     "Notch PW", NOTCH_PW_MIN, NOTCH_PW_MAX, PW_STEPS, nullptr,
     "Frame Size", FRAME_MIN, FRAME_MAX, PW_STEPS, nullptr,
-    nullptr,
-};
-/* shown through _tr */
-const char *const frsky_opts[] = {
-    "Telemetry", "On", "Off", nullptr,
     nullptr,
 };
 
