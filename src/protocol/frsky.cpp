@@ -2,6 +2,7 @@
    data packets with their crc8 and hop generator, and the two-way one's. */
 #include <array>
 #include <cstring>
+#include <span>
 
 #include "config/model.h"
 #include "mixer.h"
@@ -140,11 +141,11 @@ constexpr u32 TWOWAY_ID = 0x1D4C;
 constexpr u16 FIRST_DELAY = 10000;
 constexpr s32 CHANNEL_FULL_SCALE = 10000;
 
-void chip_setup(const SetupStep *steps, size_t count, bool binding, u32 id)
+/* A chip reset, then the list with the bind or data values */
+void chip_setup(std::span<const SetupStep> steps, bool binding, u32 id)
 {
     CC2500_Reset();
-    for (size_t i = 0; i < count; i++) {
-        const SetupStep &s = steps[i];
+    for (const SetupStep &s : steps) {
         switch (s.op) {
         case SETUP_STROBE:
             CC2500_Strobe(s.reg);
@@ -159,6 +160,33 @@ void chip_setup(const SetupStep *steps, size_t count, bool binding, u32 id)
     }
 }
 
+/* A bind packet lists five hop channels; ten packets list them all */
+constexpr int BIND_HOPS = 5;
+constexpr u32 BIND_GROUPS = 10;
+
+/* Bytes 0-5 of a bind packet, the same on both protocols: the length, the
+   bind marks, the id, and the first hop index k of the five it lists
+   (state counts the bind packets, ten of them cover the whole list) */
+int write_bind_head(u8 *packet, u8 length, u32 id, u32 state)
+{
+    const int k = static_cast<int>(state % BIND_GROUPS) * BIND_HOPS;
+    packet[0] = length;
+    packet[1] = 0x03;
+    packet[2] = 0x01;
+    packet[3] = static_cast<u8>(id);
+    packet[4] = static_cast<u8>(id >> 8);
+    packet[5] = static_cast<u8>(k);
+    return k;
+}
+
+/* Bind packets all go out on channel 0 */
+void send_bind_packet(u8 *packet, u8 len)
+{
+    CC2500_Strobe(STROBE_IDLE);
+    CC2500_WriteReg(CC2500_0A_CHANNR, 0);
+    CC2500_WriteData(packet, len);
+}
+
 /* ---- one-way: 4 channels, 15-byte packets with a crc8 ---- */
 namespace oneway {
 
@@ -171,8 +199,6 @@ constexpr u8 LENGTH_BYTE = PACKET_LEN - 1;
 constexpr u8 BIND_CRC_INIT = 0x93;
 constexpr u8 DATA_CRC_INIT = 0xA6;
 constexpr int HOP_INDICES = 50;
-constexpr int HOPS_PER_BIND_PACKET = 5;
-constexpr int BIND_GROUPS = HOP_INDICES / HOPS_PER_BIND_PACKET;
 constexpr u16 SEED_FACTOR = 170;
 constexpr u16 SEED_MODULO = 30323;
 constexpr int SLOTS = 4;
@@ -180,7 +206,7 @@ constexpr s32 SLOT_SCALE = 1536;
 constexpr s32 SLOT_CENTER = 2248;
 constexpr u16 BIND_DELAY = 53460;
 constexpr u16 DATA_DELAY = 9006;
-static_assert(BIND_GROUPS * HOPS_PER_BIND_PACKET == HOP_INDICES, "bind packets cover every hop index");
+static_assert(static_cast<int>(BIND_GROUPS) * BIND_HOPS == HOP_INDICES, "bind packets cover every hop index");
 
 u8 packet[16];
 u32 state;
@@ -194,14 +220,8 @@ u8 channel_of(int index)
 
 void build_bind_packet(void)
 {
-    const int k = static_cast<int>(state % BIND_GROUPS) * HOPS_PER_BIND_PACKET;
-    packet[0] = LENGTH_BYTE;
-    packet[1] = 0x03;
-    packet[2] = 0x01;
-    packet[3] = static_cast<u8>(fixed_id);
-    packet[4] = static_cast<u8>(fixed_id >> 8);
-    packet[5] = static_cast<u8>(k);
-    for (int j = 0; j < HOPS_PER_BIND_PACKET; j++)
+    const int k = write_bind_head(packet, LENGTH_BYTE, fixed_id, state);
+    for (int j = 0; j < BIND_HOPS; j++)
         packet[6 + j] = channel_of(k + j);
     packet[11] = packet[12] = packet[13] = 0;
     packet[14] = FRSKY_Crc8(BIND_CRC_INIT, packet, PACKET_LEN - 1);
@@ -236,9 +256,7 @@ u16 callback(void)
 {
     if (state < BIND_DONE) {
         build_bind_packet();
-        CC2500_Strobe(STROBE_IDLE);
-        CC2500_WriteReg(CC2500_0A_CHANNR, 0);
-        CC2500_WriteData(packet, PACKET_LEN);
+        send_bind_packet(packet, PACKET_LEN);
         state++;
         return BIND_DELAY;
     }
@@ -258,7 +276,7 @@ u16 callback(void)
 void initialize(u8 bind)
 {
     CLOCK_StopTimer();
-    chip_setup(oneway_setup.data(), oneway_setup.size(), true, 0);
+    chip_setup(oneway_setup, true, 0);
     seed = 1;
     fixed_id = ONEWAY_ID;
     if (bind) {
@@ -284,8 +302,6 @@ constexpr u32 DATA5 = 1005;
 constexpr int PACKET_LEN = 18;
 constexpr u8 LENGTH_BYTE = PACKET_LEN - 1;
 constexpr int BUFFER_LEN = 40;
-constexpr int HOPS_PER_BIND_PACKET = 5;
-constexpr u32 BIND_GROUPS = 10;
 constexpr u8 COUNTER_MODULO = 188;
 constexpr u8 HOP_INDICES = 47;
 constexpr int CHANNELS = 8;
@@ -306,19 +322,13 @@ u32 fixed_id;
 
 void setup(bool binding)
 {
-    chip_setup(twoway_setup.data(), twoway_setup.size(), binding, fixed_id);
+    chip_setup(twoway_setup, binding, fixed_id);
 }
 
 void build_bind_packet(void)
 {
-    const int k = static_cast<int>(state % BIND_GROUPS) * HOPS_PER_BIND_PACKET;
-    packet[0] = LENGTH_BYTE;
-    packet[1] = 0x03;
-    packet[2] = 0x01;
-    packet[3] = static_cast<u8>(fixed_id);
-    packet[4] = static_cast<u8>(fixed_id >> 8);
-    packet[5] = static_cast<u8>(k);
-    for (int j = 0; j < HOPS_PER_BIND_PACKET; j++)
+    const int k = write_bind_head(packet, LENGTH_BYTE, fixed_id, state);
+    for (int j = 0; j < BIND_HOPS; j++)
         packet[6 + j] = FRSKY_ChanNum(static_cast<u8>(k + j));
     memset(&packet[11], 0, 6);
     packet[17] = 0x01;
@@ -366,9 +376,7 @@ u16 callback(void)
 {
     if (state < BIND_DONE) {
         build_bind_packet();
-        CC2500_Strobe(STROBE_IDLE);
-        CC2500_WriteReg(CC2500_0A_CHANNR, 0);
-        CC2500_WriteData(packet, PACKET_LEN);
+        send_bind_packet(packet, PACKET_LEN);
         state++;
         return BIND_DELAY;
     }
