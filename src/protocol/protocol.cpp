@@ -32,7 +32,7 @@ constexpr std::array<ProtocolInfo, PROTOCOL_COUNT> PROTOCOL_ROWS = {{
     {"Hubsan4", &AETRG, A7105, HUBSAN_Cmds},
     {"Skyartec", &AETRG, CC2500, nullptr},
     {"V202", &AETRG, NRF24L01, V202_Cmds},
-    {"SLT", &AETRG, NRF24L01, nullptr},
+    {"SLT", &AETRG, NRF24L01, SLT_Cmds},
     {"HiSky", &AETRG, NRF24L01, nullptr},
     {"PPM", nullptr, TX_MODULE_LAST, nullptr},
     {"USBHID", nullptr, TX_MODULE_LAST, nullptr},
