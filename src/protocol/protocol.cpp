@@ -33,7 +33,7 @@ constexpr std::array<ProtocolInfo, PROTOCOL_COUNT> PROTOCOL_ROWS = {{
     {"Skyartec", &AETRG, CC2500, nullptr},
     {"V202", &AETRG, NRF24L01, V202_Cmds},
     {"SLT", &AETRG, NRF24L01, SLT_Cmds},
-    {"HiSky", &AETRG, NRF24L01, nullptr},
+    {"HiSky", &AETRG, NRF24L01, HiSky_Cmds},
     {"PPM", nullptr, TX_MODULE_LAST, nullptr},
     {"USBHID", nullptr, TX_MODULE_LAST, nullptr},
 }};

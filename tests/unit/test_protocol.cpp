@@ -527,7 +527,7 @@ TEST(ProtocolTable, EachRowGivesTheNameOrderModuleAndCommandsOfItsProtocol)
         {PROTOCOL_DSMX, "DSMX", &TAERG, CYRF6936, true},
         {PROTOCOL_FLYSKY, "Flysky", &AETRG, A7105, true},
         {PROTOCOL_SKYARTEC, "Skyartec", &AETRG, CC2500, false},
-        {PROTOCOL_HiSky, "HiSky", &AETRG, NRF24L01, false},
+        {PROTOCOL_HiSky, "HiSky", &AETRG, NRF24L01, true},
         {PROTOCOL_USBHID, "USBHID", nullptr, TX_MODULE_LAST, false},
     };
     for (const Case &c : cases) {
