@@ -817,7 +817,7 @@ protected:
     }
 };
 
-constexpr int NUM_BUNDLED = 12;
+constexpr int NUM_BUNDLED = 15;
 
 std::string file_text(const char *path)
 {

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int NUM_BUNDLED = 12;
+constexpr int NUM_BUNDLED = 15;
 
 /* The protocols the bundled models name but this firmware has not built
    answer their options, so option lines go through the options tables. */
