@@ -15,7 +15,7 @@ constexpr u32 FIXED_ID = 0x00ABCDEF;
 
 /* The hop list from the id, each channel moved on by 7 (wrapping from 80 to
    3) until it is new; the number of moves the busiest channel needed. */
-std::array<u8, 15> hops_of(u32 id, int *most_moves = nullptr)
+std::array<u8, 15> hops_of(u32 id, int *most_moves = nullptr, int max_moves = 20)
 {
     const u8 b[4] = {static_cast<u8>(id >> 24), static_cast<u8>(id >> 16), static_cast<u8>(id >> 8),
                      static_cast<u8>(id)};
@@ -32,7 +32,7 @@ std::array<u8, 15> hops_of(u32 id, int *most_moves = nullptr)
     int most = 0;
     for (int i = 0; i < 15; i++) {
         int moves = 0;
-        for (bool again = true; again && moves < 20;) {
+        for (bool again = true; again && moves < max_moves;) {
             again = false;
             for (int j = 0; j < i; j++)
                 if (h[j] == h[i])
@@ -47,6 +47,47 @@ std::array<u8, 15> hops_of(u32 id, int *most_moves = nullptr)
     if (most_moves)
         *most_moves = most;
     return h;
+}
+
+/* The fixed id whose derived id is want: the derivation is affine over the
+   bits of a non-zero fixed id, so it is solved bit by bit. */
+u32 fixed_id_giving(u32 want)
+{
+    auto f = [](u32 x) {
+        Model.fixed_id = x;
+        return NRFSETUP_TxId(NRFSETUP_V202_SLT_SEED, 4);
+    };
+    const u32 c = f(1) ^ f(2) ^ f(3);
+    u32 col[32], row_x[32];
+    for (int i = 0; i < 32; i++) {
+        col[i] = f(1u << i) ^ c;
+        row_x[i] = 1u << i;
+    }
+    u32 target = want ^ c, x = 0;
+    /* eliminate: col[i] spans the images; track which inputs build each */
+    for (int bit = 31, r = 0; bit >= 0; bit--) {
+        int p = -1;
+        for (int i = r; i < 32; i++)
+            if (col[i] >> bit & 1) {
+                p = i;
+                break;
+            }
+        if (p < 0)
+            continue;
+        std::swap(col[p], col[r]);
+        std::swap(row_x[p], row_x[r]);
+        for (int i = 0; i < 32; i++)
+            if (i != r && (col[i] >> bit & 1)) {
+                col[i] ^= col[r];
+                row_x[i] ^= row_x[r];
+            }
+        if (target >> bit & 1) {
+            target ^= col[r];
+            x ^= row_x[r];
+        }
+        r++;
+    }
+    return target == 0 ? x : 0;
 }
 
 class Slt : public Nrf24l01Test {
@@ -98,6 +139,22 @@ TEST_F(Slt, EveryFixedIdGivesFifteenDistinctChannelsWithinElevenMoves)
             ASSERT_TRUE(c >= 3 && c <= 79) << fixed;
     }
     EXPECT_LE(worst, 10) << "the bound of 11 tries never cuts a list short";
+}
+
+TEST_F(Slt, AnIdWhoseChannelsCrowdOneClassKeepsTheValueAfterElevenMoves)
+{
+    const u32 fixed = fixed_id_giving(0x1BA5FFFF);
+    ASSERT_NE(fixed, 0u);
+    int moves = 0;
+    const std::array<u8, 15> want = hops_of(0x1BA5FFFF, &moves, 11);
+    EXPECT_EQ(moves, 11) << "the bound is reached";
+    use(PROTOCOL_SLT, 6, fixed);
+    PROTOCOL_Init(1);
+    char line[128];
+    int at = snprintf(line, sizeof line, "Using id:1BA5FFFF fh: ");
+    for (u8 c : want)
+        at += snprintf(line + at, sizeof line - at, "%02X ", c);
+    EXPECT_EQ(HEADLESS_TakeOutput(), std::string("Trying to switch banks\nnRF24L01 detected\n") + line + "\n");
 }
 
 TEST_F(Slt, ABindPacketThenFramesOfThreeCopiesAndABindEveryHundredFrames)
