@@ -98,3 +98,17 @@ int NRFSETUP_WaitSent(void)
             return 1;
     return 0;
 }
+
+void NRFSETUP_StartSending(void)
+{
+    NRF24L01_FlushTx();
+    NRF24L01_WriteReg(NRF24L01_00_CONFIG, 0x0E);
+}
+
+void NRFSETUP_FollowPower(u8 *power)
+{
+    if (*power != Model.tx_power) {
+        *power = static_cast<u8>(Model.tx_power);
+        NRF24L01_SetPower(*power);
+    }
+}

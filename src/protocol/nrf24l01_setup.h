@@ -22,5 +22,9 @@ void NRFSETUP_BringUpTail(void);
 /* Polls the status for the transmit-done bit, at most NRFSETUP_SENT_POLLS
    times: 1 when it was seen, 0 on time-out (the caller carries on). */
 int NRFSETUP_WaitSent(void);
+/* The chip's part of the start of sending: TX emptied, powered up to send */
+void NRFSETUP_StartSending(void);
+/* Stores and applies Model.tx_power when it differs from *power */
+void NRFSETUP_FollowPower(u8 *power);
 
 #endif

@@ -113,10 +113,9 @@ void chip_setup(void)
 
 void start_sending(void)
 {
-    NRF24L01_FlushTx();
     packet_sent = 0;
     rf_ch_num = 0;
-    NRF24L01_WriteReg(NRF24L01_00_CONFIG, 0x0E);
+    NRFSETUP_StartSending();
 }
 
 void wait_sent(void)
@@ -171,10 +170,8 @@ void send_bind_packet(void)
 
 void check_tx_power(void)
 {
-    if (rf_ch_num == 0 && tx_power != Model.tx_power) {
-        tx_power = Model.tx_power;
-        NRF24L01_SetPower(tx_power);
-    }
+    if (rf_ch_num == 0)
+        NRFSETUP_FollowPower(&tx_power);
 }
 
 u16 slt_cb(void)

@@ -96,10 +96,9 @@ void chip_setup(void)
 
 void start_sending(void)
 {
-    NRF24L01_FlushTx();
     packet_sent = 0;
     rf_ch_num = 0;
-    NRF24L01_WriteReg(NRF24L01_00_CONFIG, 0x0E);
+    NRFSETUP_StartSending();
 }
 
 void set_tx_id(u32 id)
@@ -212,10 +211,8 @@ void send_packet(bool bind)
     NRF24L01_WritePayload(packet.data(), PACKET_LEN);
     packet_counter++;
     packet_sent = 1;
-    if (rf_ch_num == 0 && tx_power != Model.tx_power) {
-        tx_power = Model.tx_power;
-        NRF24L01_SetPower(tx_power);
-    }
+    if (rf_ch_num == 0)
+        NRFSETUP_FollowPower(&tx_power);
 }
 
 u16 v202_cb(void)
