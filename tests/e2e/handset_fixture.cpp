@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -221,6 +222,21 @@ bool HandsetTest::lcd_leaves(const LcdArt &art, std::chrono::milliseconds within
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     } while (Clock::now() < deadline);
     return false;
+}
+
+void HandsetTest::start_on_model(const std::string &root, int number) const
+{
+    std::string tx = read_file(root + "/tx.ini");
+    const size_t at = tx.find("current_model=1\n");
+    ASSERT_NE(at, std::string::npos) << tx;
+    tx.replace(at, 16, "current_model=" + std::to_string(number) + "\n");
+    std::ofstream(root + "/tx.ini", std::ios::binary | std::ios::trunc) << tx;
+}
+
+std::string HandsetTest::next_line(const char *pattern, std::chrono::seconds within)
+{
+    const auto line = output().wait_for_line(std::regex(pattern), after(within));
+    return line.value_or("(none: " + std::string(pattern) + ")");
 }
 
 std::string HandsetTest::read_file(const std::string &path) const

@@ -73,6 +73,10 @@ protected:
     double cpu_share(std::chrono::milliseconds span);
 
     std::string read_file(const std::string &path) const;
+    // Makes bundled model `number` the current model of the scratch tree (from prepare()).
+    void start_on_model(const std::string &root, int number) const;
+    // The next output line matching `pattern`, or "(none: pattern)" when none comes in time.
+    std::string next_line(const char *pattern, std::chrono::seconds within = std::chrono::seconds(20));
     std::string tx_ini() const { return read_file(root_ + "/tx.ini"); }
     std::string bundled_tx_ini() const;
 

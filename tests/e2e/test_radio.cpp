@@ -7,16 +7,9 @@
 namespace e2e {
 namespace {
 
-class Radio : public HandsetTest {
-protected:
-    // The next line matching `pattern`; one protocol delay unit lasts a millisecond
-    // here, so a packet takes 2.4 s and binding about ten seconds.
-    std::string next_line(const char *pattern, std::chrono::seconds within = std::chrono::seconds(20))
-    {
-        const auto line = output().wait_for_line(std::regex(pattern), after(within));
-        return line.value_or("(none: " + std::string(pattern) + ")");
-    }
-};
+// One protocol delay unit lasts a millisecond here, so a packet takes 2.4 s
+// and binding about ten seconds.
+using Radio = HandsetTest;
 
 TEST_F(Radio, VoduStartsBindsAndAStickChangesTheNextChannelPacket)
 {

@@ -10,19 +10,7 @@ namespace {
 
 class DsmxRadio : public HandsetTest {
 protected:
-    void prepare(const std::string &root) override
-    {
-        std::string tx = read_file(root + "/tx.ini");
-        const size_t at = tx.find("current_model=1\n");
-        ASSERT_NE(at, std::string::npos) << tx;
-        tx.replace(at, 16, "current_model=12\n");
-        std::ofstream(root + "/tx.ini", std::ios::binary | std::ios::trunc) << tx;
-    }
-    std::string next_line(const char *pattern, std::chrono::seconds within)
-    {
-        const auto line = output().wait_for_line(std::regex(pattern), after(within));
-        return line.value_or("(none: " + std::string(pattern) + ")");
-    }
+    void prepare(const std::string &root) override { start_on_model(root, 12); }
 };
 
 TEST_F(DsmxRadio, SetsUpHopsAndAStickChangesALaterPacket)

@@ -13,19 +13,7 @@ namespace {
 class NrfRadio : public HandsetTest {
 protected:
     explicit NrfRadio(int number) : number_(number) {}
-    void prepare(const std::string &root) override
-    {
-        std::string tx = read_file(root + "/tx.ini");
-        const size_t at = tx.find("current_model=1\n");
-        ASSERT_NE(at, std::string::npos) << tx;
-        tx.replace(at, 16, "current_model=" + std::to_string(number_) + "\n");
-        std::ofstream(root + "/tx.ini", std::ios::binary | std::ios::trunc) << tx;
-    }
-    std::string next_line(const char *pattern, std::chrono::seconds within = std::chrono::seconds(20))
-    {
-        const auto line = output().wait_for_line(std::regex(pattern), after(within));
-        return line.value_or("(none: " + std::string(pattern) + ")");
-    }
+    void prepare(const std::string &root) override { start_on_model(root, number_); }
 
 private:
     int number_;

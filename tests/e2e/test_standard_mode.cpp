@@ -16,14 +16,7 @@ constexpr int STANDARD_MODEL = 11;
 class StandardMode : public HandsetTest {
 protected:
     // The handset starts on the standard-mode model.
-    void prepare(const std::string &root) override
-    {
-        std::string tx = read_file(root + "/tx.ini");
-        const size_t at = tx.find("current_model=1\n");
-        ASSERT_NE(at, std::string::npos) << tx;
-        tx.replace(at, 16, "current_model=" + std::to_string(STANDARD_MODEL) + "\n");
-        std::ofstream(root + "/tx.ini", std::ios::binary | std::ios::trunc) << tx;
-    }
+    void prepare(const std::string &root) override { start_on_model(root, STANDARD_MODEL); }
 
     // Keys at a person's pace.
     void key(const std::string &name, int times = 1)
