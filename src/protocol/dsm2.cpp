@@ -113,11 +113,6 @@ static_assert(WRITE_DELAY + CH1_CHECK_DELAY + WRITE_DELAY + RX_WINDOW + SECOND_W
 static_assert(WRITE_DELAY + CH1_CHECK_DELAY + WRITE_DELAY + RX_WINDOW + AFTER_WINDOW == 11000,
               "half of a two-packet frame with telemetry");
 
-struct RegValue {
-    u8 reg;
-    u8 value;
-};
-
 /* Start-of-packet and data codes, row by radio channel */
 constexpr std::array<std::array<std::array<u8, PN_LEN>, PN_COLS>, PN_ROWS> pncodes = {{
     {{

@@ -19,6 +19,12 @@ inline constexpr std::array<const char *, TXPOWER_LAST> RADIO_TX_POWER_VAL = {
     "100uW", "300uW", "1mW", "3mW", "10mW", "30mW", "100mW", "150mW",
 };
 
+/* One register write of a chip's set-up list. */
+struct RegValue {
+    u8 reg;
+    u8 value;
+};
+
 /* Room MCU_GetPinName needs: "None" or a port letter and a pin number. */
 constexpr int PIN_NAME_SIZE = 5;
 

@@ -22,11 +22,7 @@ enum SltPhase : u8 {
 };
 static_assert(SLT_DATA3 == 4, "phases");
 
-struct NrfReg {
-    u8 reg;
-    u8 value;
-};
-constexpr std::array<NrfReg, 7> init_vals = {{
+constexpr std::array<RegValue, 7> init_vals = {{
     {NRF24L01_00_CONFIG, 0x0C},
     {NRF24L01_01_EN_AA, 0x00},
     {NRF24L01_02_EN_RXADDR, 0x01},
@@ -101,7 +97,7 @@ void set_tx_id(u32 id)
 
 void chip_setup(void)
 {
-    for (const NrfReg &r : init_vals)
+    for (const RegValue &r : init_vals)
         NRF24L01_WriteReg(r.reg, r.value);
     NRF24L01_SetBitrate(NRF24L01_BR_250K);
     NRF24L01_SetPower(tx_power);

@@ -116,10 +116,6 @@ constexpr std::array<std::array<u8, 8>, 10> sopcodes = {{
     {{0x97, 0xE5, 0x14, 0x72, 0x7F, 0x1A, 0x14, 0x72}},
 }};
 
-struct RegValue {
-    u8 reg;
-    u8 value;
-};
 /* Chip set-up; the model's power is or-ed into CYRF_03_TX_CFG */
 constexpr std::array<RegValue, 22> init_regs = {{
     {CYRF_1D_MODE_OVERRIDE, 0x39},
