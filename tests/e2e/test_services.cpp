@@ -92,5 +92,15 @@ TEST_F(Services, LoggingOnGearFillsTheLogAndTheBytesLeftFall)
     EXPECT_EQ(log(), logged);
 }
 
+TEST_F(Services, BacklightDimsAfterTheIdleTimeAndTheNextKeyBringsItBack)
+{
+    ASSERT_TRUE(output().wait_for_line(std::regex("^Radio Channels: "), after(SETTLE))) << output().text();
+    key("Return");  // the splash gives way to the main page: the idle time starts again
+    // the bundled settings dim to 0 after 20 s without a key
+    EXPECT_EQ(next_line("^Brightness: ", std::chrono::seconds(30)), "Brightness: 0");
+    press("Down");
+    EXPECT_EQ(next_line("^Brightness: ", std::chrono::seconds(5)), "Brightness: 5");
+}
+
 }  // namespace
 }  // namespace e2e
