@@ -99,12 +99,14 @@ struct mcu_pin {
     u16 pin;
 };
 
-/* Drivers that have nothing to do on the desktop */
-void USB_Enable(u8 type, u8 use_interrupt);
-void USB_Disable(void);
+/* The USB joystick device (routed through protocol/hid.h) */
 void HID_Enable(void);
 void HID_Disable(void);
 void HID_Write(s8 *pkt, u8 size);
+
+/* Drivers that have nothing to do on the desktop */
+void USB_Enable(u8 type, u8 use_interrupt);
+void USB_Disable(void);
 void PPMin_Start(void);
 void PPMin_Stop(void);
 void PPMin_TIM_Init(void);

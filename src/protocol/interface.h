@@ -9,6 +9,7 @@
 #include "protocol/a7105.h"
 #include "protocol/cc2500.h"
 #include "protocol/cyrf6936.h"
+#include "protocol/hid.h"
 #include "protocol/nrf24l01.h"
 #include "protocol/pwm.h"
 #include "protocol/tx_power.h"
@@ -33,7 +34,7 @@ int MCU_SetPin(struct mcu_pin *port, const char *name);
 const char *MCU_GetPinName(char *str, struct mcu_pin *port);
 void SPI_ProtoInit(void);
 
-/* Routes every chip and the pulse output back to this platform's own. */
+/* Routes every chip, the pulse output and the USB device back to this platform's own. */
 void RADIO_UseDesktopChips(void);
 
 #endif

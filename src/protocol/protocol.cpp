@@ -22,20 +22,20 @@ constexpr ChannelOrder AETRG = {1, 2, 3, 4, 14};
 constexpr std::array<ProtocolInfo, PROTOCOL_COUNT> PROTOCOL_ROWS = {{
     {"None", nullptr, TX_MODULE_LAST, nullptr},
     {"VODU", &EATRG, CYRF6936, VODU_Cmds},
-    {"WK2801", &EATRG, CYRF6936, nullptr},
-    {"WK2601", &EATRG, CYRF6936, nullptr},
-    {"WK2401", &EATRG, CYRF6936, nullptr},
+    {"WK2801", &EATRG, CYRF6936, WK2x01_Cmds},
+    {"WK2601", &EATRG, CYRF6936, WK2x01_Cmds},
+    {"WK2401", &EATRG, CYRF6936, WK2x01_Cmds},
     {"DSM2", &TAERG, CYRF6936, DSM2_Cmds},
     {"DSMX", &TAERG, CYRF6936, DSM2_Cmds},
-    {"J6Pro", &AETRG, CYRF6936, nullptr},
+    {"J6Pro", &AETRG, CYRF6936, J6PRO_Cmds},
     {"Flysky", &AETRG, A7105, FLYSKY_Cmds},
     {"Hubsan4", &AETRG, A7105, HUBSAN_Cmds},
-    {"Skyartec", &AETRG, CC2500, nullptr},
+    {"Skyartec", &AETRG, CC2500, SKYARTEC_Cmds},
     {"V202", &AETRG, NRF24L01, V202_Cmds},
     {"SLT", &AETRG, NRF24L01, SLT_Cmds},
     {"HiSky", &AETRG, NRF24L01, HiSky_Cmds},
-    {"PPM", nullptr, TX_MODULE_LAST, nullptr},
-    {"USBHID", nullptr, TX_MODULE_LAST, nullptr},
+    {"PPM", nullptr, TX_MODULE_LAST, PPMOUT_Cmds},
+    {"USBHID", nullptr, TX_MODULE_LAST, USBHID_Cmds},
 }};
 
 constexpr std::array<const char *, PROTOCOL_COUNT> names_of(const std::array<ProtocolInfo, PROTOCOL_COUNT> &rows)
@@ -48,41 +48,6 @@ constexpr std::array<const char *, PROTOCOL_COUNT> names_of(const std::array<Pro
 
 const std::array<ProtocolInfo, PROTOCOL_COUNT> PROTOCOL_TABLE = PROTOCOL_ROWS;
 const std::array<const char *, PROTOCOL_COUNT> ProtocolNames = names_of(PROTOCOL_ROWS);
-
-/* Option groups: a name, then its texts, or its bounds and step word; the
-   option page shows the names and texts through _tr, the numbers as they are.
-   These belong to protocols whose modules are still to come: each moves
-   beside its command function when its module lands (VODU's is in its own). */
-namespace {
-constexpr char COL_LIMIT_MIN[] = "-100";
-constexpr char COL_LIMIT_MAX[] = "100";
-/* step word 3276810: small step 10, large step 50 */
-constexpr char PW_STEPS[] = "3276810";
-constexpr char CENTER_PW_MIN[] = "1000";
-constexpr char CENTER_PW_MAX[] = "1800";
-constexpr char DELTA_PW_MIN[] = "100";
-constexpr char DELTA_PW_MAX[] = "700";
-constexpr char NOTCH_PW_MIN[] = "100";
-constexpr char NOTCH_PW_MAX[] = "500";
-constexpr char FRAME_MIN[] = "20000";
-constexpr char FRAME_MAX[] = "22500";
-} // namespace
-
-/* shown through _tr */
-const char *const wk2601_opts[] = {
-    "Chan mode", "5+1", "Heli", "6+1", nullptr,
-    "COL Inv", "Normal", "Inverted", nullptr,
-    "COL Limit", COL_LIMIT_MIN, COL_LIMIT_MAX, nullptr,
-    nullptr,
-};
-/* shown through _tr */
-const char *const ppm_opts[] = {
-    "Center PW", CENTER_PW_MIN, CENTER_PW_MAX, PW_STEPS, nullptr,
-    "Delta PW", DELTA_PW_MIN, DELTA_PW_MAX, PW_STEPS, nullptr,
-    "Notch PW", NOTCH_PW_MIN, NOTCH_PW_MAX, PW_STEPS, nullptr,
-    "Frame Size", FRAME_MIN, FRAME_MAX, PW_STEPS, nullptr,
-    nullptr,
-};
 
 namespace {
 

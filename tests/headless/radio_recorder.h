@@ -1,5 +1,5 @@
-/* A recording radio for tests: every chip and pulse-output operation the
-   protocols call, in order, with scripted answers to reads and receives. */
+/* A recording radio for tests: every chip, pulse-output and USB operation
+   the protocols call, in order, with scripted answers to reads and receives. */
 #ifndef VELMORA_RADIO_RECORDER_H
 #define VELMORA_RADIO_RECORDER_H
 
@@ -267,12 +267,19 @@ inline const PulseOutput pwm = {
     },
 };
 
+/* A report shows as its size, then its bytes */
+inline const HidDevice hid = {
+    .enable = [] { note("HID_Enable"); },
+    .disable = [] { note("HID_Disable"); },
+    .write = [](s8 *pkt, u8 size) { note("HID_Write", hex(size, 2), reinterpret_cast<const u8 *>(pkt), size); },
+};
+
 #undef RADIO_ECHO
 
 } // namespace radio_recorder
 
-/* While one lives, every chip and the pulse output record into a fresh
-   record; its end brings the desktop chips back. */
+/* While one lives, every chip, the pulse output and the USB device record
+   into a fresh record; its end brings the desktop ones back. */
 class RadioRecorder {
 public:
     RadioRecorder()
@@ -286,6 +293,7 @@ public:
         CC2500_SetChip(&cc2500);
         NRF24L01_SetChip(&nrf24l01);
         PWM_SetOutput(&pwm);
+        HID_SetDevice(&hid);
     }
     ~RadioRecorder() { RADIO_UseDesktopChips(); }
     RadioRecorder(const RadioRecorder &) = delete;

@@ -309,6 +309,7 @@ TEST_F(ModelWrite, OptionsOfAProtocolNotBuiltInSurviveReadAndWrite)
     const std::string text = "name=T\nmixermode=Advanced\n[radio]\nprotocol=PPM\nnum_channels=6\ntx_power=150mW\n\n"
                              "[protocol_opts]\nCenter PW=1400\nDelta PW=500\nNotch PW=400\nFrame Size=22000\n\n"
                              "[datalog]\nswitch=None\nrate=1 sec\n[safety]\n[gui-128x64]\nBattery=102,1\n";
+    const ProtoCmdFunc ppm = PROTOCOL_SetCmds(PROTOCOL_PPM, nullptr);
     write_file("models/model4.ini", text);
     CONFIG_ReadModel(4);
     EXPECT_EQ(HEADLESS_TakeOutput(), "Protocol PPM is not built into this firmware: nothing is sent\n");
@@ -322,6 +323,7 @@ TEST_F(ModelWrite, OptionsOfAProtocolNotBuiltInSurviveReadAndWrite)
     Model.protocol = PROTOCOL_PPM;
     ASSERT_EQ(CONFIG_WriteModel(4), 1);
     EXPECT_EQ(read_file("models/model4.ini").find("protocol_opts"), std::string::npos);
+    PROTOCOL_SetCmds(PROTOCOL_PPM, ppm);
 }
 
 /* Read, write, read: the same record and the bundled text, with the

@@ -526,9 +526,9 @@ TEST(ProtocolTable, EachRowGivesTheNameOrderModuleAndCommandsOfItsProtocol)
         {PROTOCOL_VODU, "VODU", &EATRG, CYRF6936, true},
         {PROTOCOL_DSMX, "DSMX", &TAERG, CYRF6936, true},
         {PROTOCOL_FLYSKY, "Flysky", &AETRG, A7105, true},
-        {PROTOCOL_SKYARTEC, "Skyartec", &AETRG, CC2500, false},
+        {PROTOCOL_SKYARTEC, "Skyartec", &AETRG, CC2500, true},
         {PROTOCOL_HiSky, "HiSky", &AETRG, NRF24L01, true},
-        {PROTOCOL_USBHID, "USBHID", nullptr, TX_MODULE_LAST, false},
+        {PROTOCOL_USBHID, "USBHID", nullptr, TX_MODULE_LAST, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -540,6 +540,8 @@ TEST(ProtocolTable, EachRowGivesTheNameOrderModuleAndCommandsOfItsProtocol)
         EXPECT_EQ(row.module, c.module);
         EXPECT_EQ(row.cmds != nullptr, c.built);
     }
+    for (int p = PROTOCOL_VODU; p < PROTOCOL_COUNT; p++)
+        EXPECT_NE(PROTOCOL_TABLE[p].cmds, nullptr) << "every protocol is built in: " << ProtocolNames[p];
     EXPECT_EQ(PROTOCOL_ChannelOrder(-1), nullptr);
     EXPECT_EQ(PROTOCOL_ChannelOrder(PROTOCOL_COUNT), nullptr);
 }

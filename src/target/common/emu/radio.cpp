@@ -77,6 +77,7 @@ void RADIO_UseDesktopChips(void)
     CC2500_SetChip(nullptr);
     NRF24L01_SetChip(nullptr);
     PWM_SetOutput(nullptr);
+    HID_SetDevice(nullptr);
 }
 
 namespace {

@@ -121,9 +121,6 @@ void LCD_Contrast(u8 contrast)
 
 void USB_Enable(u8, u8) {}
 void USB_Disable(void) {}
-void HID_Enable(void) {}
-void HID_Disable(void) {}
-void HID_Write(s8 *, u8) {}
 void PPMin_Start(void) {}
 void PPMin_Stop(void) {}
 void PPMin_TIM_Init(void) {}
