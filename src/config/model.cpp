@@ -24,22 +24,9 @@ constexpr u8 PPMIN_MODE_SHIFT = 6;
 
 constexpr const char TEMPLATE_DIR[] = "template/";
 constexpr int TEMPLATE_PATH_LEN = 64;
-constexpr int KEPT_OPTIONS = 8;
-constexpr int KEPT_TEXT_LEN = 32;
 
 /* CRC-32 of Model right after it was read: the reference of the change check. */
 u32 crc32;
-
-/* The option lines of a protocol that is not built in. */
-struct KeptOption {
-    char name[KEPT_TEXT_LEN];
-    char value[KEPT_TEXT_LEN];
-};
-struct {
-    enum Protocols protocol;
-    int count;
-    std::array<KeptOption, KEPT_OPTIONS> lines;
-} kept;
 
 /* Whether a template names a protocol: then laying it over the model
    replaces the running protocol. */
@@ -109,7 +96,6 @@ void clear_model(u8 full)
 {
     if (full) {
         memset(&Model, 0, sizeof Model);
-        CONFIG_ForgetProtoOptions();
     } else {
         memset(Model.mixers, 0, sizeof Model.mixers);
         memset(Model.templates, 0, sizeof Model.templates);
@@ -186,30 +172,4 @@ u8 CONFIG_ReadTemplate(const char *filename)
         return 0;
     }
     return 1;
-}
-
-void CONFIG_KeepProtoOption(enum Protocols protocol, const char *name, const char *value)
-{
-    if (kept.count && kept.protocol != protocol)
-        CONFIG_ForgetProtoOptions();
-    if (kept.count == KEPT_OPTIONS)
-        return;
-    kept.protocol = protocol;
-    KeptOption &line = kept.lines[kept.count++];
-    tfp_snprintf(line.name, sizeof line.name, "%s", name);
-    tfp_snprintf(line.value, sizeof line.value, "%s", value);
-}
-
-void CONFIG_ForgetProtoOptions(void)
-{
-    kept.count = 0;
-}
-
-bool CONFIG_KeptProtoOption(enum Protocols protocol, int idx, const char **name, const char **value)
-{
-    if (protocol != kept.protocol || idx < 0 || idx >= kept.count)
-        return false;
-    *name = kept.lines[idx].name;
-    *value = kept.lines[idx].value;
-    return true;
 }

@@ -115,14 +115,6 @@ void CONFIG_ResetModel(void);
    does not open changes nothing. */
 u8 CONFIG_ReadTemplate(const char *filename);
 
-/* Options of a protocol that is not built in (no options table to read
-   them by) are kept as the file's lines, outside the Model record, and
-   written back unchanged while the model keeps that protocol. */
-void CONFIG_KeepProtoOption(enum Protocols protocol, const char *name, const char *value);
-void CONFIG_ForgetProtoOptions(void);
-/* Line idx of the options kept for protocol: false past the last. */
-bool CONFIG_KeptProtoOption(enum Protocols protocol, int idx, const char **name, const char **value);
-
 /* Replaces the layout of Model with the file (a path under the root); 0 on
    a parse error, with a message. */
 u8 CONFIG_ReadLayout(const char *filename);

@@ -127,7 +127,6 @@ int radio_setting(struct Model *m, const char *name, const char *value)
             return 1;
         }
         m->protocol = static_cast<enum Protocols>(protocol);
-        CONFIG_ForgetProtoOptions();
         PROTOCOL_Load(1);
         TELEMETRY_SetTypeByProtocol(m->protocol);
         return 1;
@@ -156,12 +155,8 @@ int radio_setting(struct Model *m, const char *name, const char *value)
 int proto_opts_setting(struct Model *m, const char *name, const char *value)
 {
     const char *const *group = PROTOCOL_GetOptions();
-    if (!group) {
-        /* No options table to read them by: kept as they are for the writer. */
-        if (m->protocol != PROTOCOL_NONE)
-            CONFIG_KeepProtoOption(m->protocol, name, value);
-        return 1;
-    }
+    if (!group)
+        return 1; /* a protocol without options takes every line and ignores it */
     for (int idx = 0; group && *group && idx < NUM_PROTO_OPTS; group = PROTOCOL_NextOption(group), idx++) {
         if (mapstrcasecmp(group[0], name) != 0)
             continue;

@@ -92,23 +92,11 @@ void write_radio(Out &out, const struct Model *m)
     blank(out);
 }
 
-/* The options of the loaded protocol by its options table; for a protocol
-   that is not built in, the lines its file held, as they were read. */
+/* The options of the loaded protocol by its options table; none without. */
 void write_proto_opts(Out &out, const struct Model *m)
 {
     const char *const *group = PROTOCOL_GetOptions();
-    if (!group) {
-        const char *name;
-        const char *value;
-        if (!CONFIG_KeptProtoOption(m->protocol, 0, &name, &value))
-            return;
-        section(out, SECTION_PROTO_OPTS);
-        for (int i = 0; CONFIG_KeptProtoOption(m->protocol, i, &name, &value); i++)
-            put(out, "%s=%s\n", name, value);
-        blank(out);
-        return;
-    }
-    if (!*group)
+    if (!group || !*group)
         return;
     section(out, SECTION_PROTO_OPTS);
     for (int idx = 0; group && *group && idx < NUM_PROTO_OPTS; group = PROTOCOL_NextOption(group), idx++) {

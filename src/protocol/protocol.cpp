@@ -16,9 +16,8 @@ constexpr ChannelOrder EATRG = {2, 1, 3, 4, 14};
 constexpr ChannelOrder TAERG = {3, 1, 2, 4, 14};
 constexpr ChannelOrder AETRG = {1, 2, 3, 4, 14};
 
-/* One row per protocol: its name, channel order, radio module and the
-   command function built into this firmware (none: not built yet; a
-   protocol module lands by naming its command function in its row). */
+/* One row per protocol: its name, channel order, radio module and its
+   command function (None has none). */
 constexpr std::array<ProtocolInfo, PROTOCOL_COUNT> PROTOCOL_ROWS = {{
     {"None", nullptr, TX_MODULE_LAST, nullptr},
     {"VODU", &EATRG, CYRF6936, VODU_Cmds},
@@ -79,8 +78,6 @@ u8 proto_state;
    kept apart from proto_state so that no main-loop update writes it back. */
 std::atomic<u8> bind_state;
 std::atomic<u32> bind_time;
-/* Protocols whose missing command function has been reported. */
-u32 unbuilt_reported;
 
 bool valid_protocol(int idx)
 {
@@ -102,14 +99,6 @@ bool has_cmds(void)
 uintptr_t send(enum ProtoCmds cmd)
 {
     return has_cmds() ? PROTO_Cmds(cmd) : 0;
-}
-
-void report_unbuilt(int idx)
-{
-    if (unbuilt_reported & (1u << idx))
-        return;
-    unbuilt_reported |= 1u << idx;
-    tfp_printf("Protocol %s is not built into this firmware: nothing is sent\n", ProtocolNames[idx]);
 }
 
 int cap_channels(uintptr_t n)
@@ -187,8 +176,6 @@ void PROTOCOL_Load(int no_dlg)
         return;
     }
     PROTO_Cmds = cmd_funcs[Model.protocol];
-    if (!PROTO_Cmds)
-        report_unbuilt(Model.protocol);
 }
 
 void PROTOCOL_Bind(void)
@@ -354,6 +341,5 @@ ProtoCmdFunc PROTOCOL_SetCmds(enum Protocols proto, ProtoCmdFunc cmds)
         return nullptr;
     const ProtoCmdFunc old = cmd_funcs[proto];
     cmd_funcs[proto] = cmds;
-    unbuilt_reported &= ~(1u << proto);
     return old;
 }

@@ -84,7 +84,7 @@ struct ProtocolInfo {
     const char *name;           /* on screen and in model files */
     const ChannelOrder *order;  /* of channels 1-5; none for a protocol without one */
     u8 module;                  /* radio chip (enum Module); TX_MODULE_LAST: none */
-    ProtoCmdFunc cmds;          /* built-in command function; none: not built */
+    ProtoCmdFunc cmds;          /* command function; none for None */
 };
 /* One row per protocol number. */
 extern const std::array<ProtocolInfo, PROTOCOL_COUNT> PROTOCOL_TABLE;
@@ -134,8 +134,9 @@ const char *const *PROTOCOL_NextOption(const char *const *group);
 int PROTOCOL_OptionIsNumeric(const char *const *group);
 void PROTOCOL_OptionSteps(const char *const *group, u16 *step, u16 *long_step);
 
-/* Puts cmds in place as the command function of proto (null: not built)
-   and returns the one it replaces; the tests put their fakes in this way. */
+/* Puts cmds in place as the command function of proto (null: none, the
+   protocol sends nothing) and returns the one it replaces; the tests put
+   their fakes in this way. */
 ProtoCmdFunc PROTOCOL_SetCmds(enum Protocols proto, ProtoCmdFunc cmds);
 
 #endif

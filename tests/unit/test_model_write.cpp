@@ -31,21 +31,6 @@ namespace {
 
 constexpr int NUM_BUNDLED = 15;
 
-/* The protocols the bundled models name but this firmware has not built
-   answer their options, so option lines go through the options tables. */
-uintptr_t options_only(enum ProtoCmds cmd)
-{
-    if (cmd != PROTOCMD_GETOPTIONS)
-        return 0;
-    switch (Model.protocol) {
-    case PROTOCOL_DSM2:
-    case PROTOCOL_DSMX: return reinterpret_cast<uintptr_t>(dsm_opts);
-    case PROTOCOL_FLYSKY: return reinterpret_cast<uintptr_t>(flysky_opts);
-    case PROTOCOL_PPM: return reinterpret_cast<uintptr_t>(ppm_opts);
-    default: return 0;
-    }
-}
-
 /* Works in a scratch copy of the filesystem root with every radio module
    present; the record and the protocol table are put back at the end. */
 class ModelWrite : public GlobalsTest {
@@ -77,13 +62,6 @@ protected:
     {
         PROTOCOL_DeInit();
         MODELTEST_TearDown(saved_cmds, old_cwd, scratch);
-    }
-
-    void fake_missing_protocols()
-    {
-        for (int p = 0; p < PROTOCOL_COUNT; p++)
-            if (!saved_cmds[p])
-                PROTOCOL_SetCmds(static_cast<enum Protocols>(p), options_only);
     }
 
     static std::string bundled(int num)
@@ -276,22 +254,19 @@ TEST_F(ModelWrite, ProtocolOptionsByTheProtocolsTable)
         const char *name;
         enum Protocols protocol;
         std::vector<s16> opts;
-        bool fake;
         const char *radio_and_opts;
     } cases[] = {
-        {"VODU on", PROTOCOL_VODU, {0}, false, "VODU\nnum_channels=0\ntx_power=100uW\n\n[protocol_opts]\nTelemetry=On\n\n"},
-        {"VODU off", PROTOCOL_VODU, {1}, false, "VODU\nnum_channels=0\ntx_power=100uW\n\n[protocol_opts]\nTelemetry=Off\n\n"},
-        {"no options", PROTOCOL_USBHID, {}, false, "USBHID\nnum_channels=0\ntx_power=100uW\n\n"},
-        {"numeric options", PROTOCOL_PPM, {1500, 400, 300, 22500}, true,
+        {"VODU on", PROTOCOL_VODU, {0}, "VODU\nnum_channels=0\ntx_power=100uW\n\n[protocol_opts]\nTelemetry=On\n\n"},
+        {"VODU off", PROTOCOL_VODU, {1}, "VODU\nnum_channels=0\ntx_power=100uW\n\n[protocol_opts]\nTelemetry=Off\n\n"},
+        {"no options", PROTOCOL_USBHID, {}, "USBHID\nnum_channels=0\ntx_power=100uW\n\n"},
+        {"numeric options", PROTOCOL_PPM, {1500, 400, 300, 22500},
          "PPM\nnum_channels=0\ntx_power=100uW\n\n[protocol_opts]\nCenter PW=1500\nDelta PW=400\nNotch PW=300\n"
          "Frame Size=22500\n\n"},
-        {"a list value outside the list gives its first entry", PROTOCOL_FLYSKY, {7}, true,
+        {"a list value outside the list gives its first entry", PROTOCOL_FLYSKY, {7},
          "Flysky\nnum_channels=0\ntx_power=100uW\n\n[protocol_opts]\nWLToys V9x9=Off\n\n"},
     };
     for (const OptCase &c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.fake)
-            fake_missing_protocols();
         clear_model(1);
         strcpy(Model.name, "T");
         Model.protocol = c.protocol;
@@ -304,48 +279,33 @@ TEST_F(ModelWrite, ProtocolOptionsByTheProtocolsTable)
     }
 }
 
-TEST_F(ModelWrite, OptionsOfAProtocolNotBuiltInSurviveReadAndWrite)
+TEST_F(ModelWrite, OptionLinesOfAProtocolWithoutOptionsAreTakenAndDropped)
 {
-    const std::string text = "name=T\nmixermode=Advanced\n[radio]\nprotocol=PPM\nnum_channels=6\ntx_power=150mW\n\n"
-                             "[protocol_opts]\nCenter PW=1400\nDelta PW=500\nNotch PW=400\nFrame Size=22000\n\n"
-                             "[datalog]\nswitch=None\nrate=1 sec\n[safety]\n[gui-128x64]\nBattery=102,1\n";
-    const ProtoCmdFunc ppm = PROTOCOL_SetCmds(PROTOCOL_PPM, nullptr);
-    write_file("models/model4.ini", text);
-    CONFIG_ReadModel(4);
-    EXPECT_EQ(HEADLESS_TakeOutput(), "Protocol PPM is not built into this firmware: nothing is sent\n");
-    EXPECT_EQ(Model.proto_opts[0], 0) << "the record holds none of them";
+    const std::string radio = "name=T\nmixermode=Advanced\n[radio]\nprotocol=J6Pro\nnum_channels=6\ntx_power=150mW\n\n";
+    const std::string rest = "[datalog]\nswitch=None\nrate=1 sec\n[safety]\n[gui-128x64]\nBattery=102,1\n";
+    write_file("models/model4.ini", radio + "[protocol_opts]\nCenter PW=1400\nTelemetry=On\n\n" + rest);
+    EXPECT_EQ(CONFIG_ReadModel(4), 1);
+    EXPECT_EQ(HEADLESS_TakeOutput(), "");
+    EXPECT_EQ(Model.proto_opts[0], 0);
     ASSERT_EQ(CONFIG_WriteModel(4), 1);
-    EXPECT_EQ(read_file("models/model4.ini"), text);
-
-    /* another model's options are not written with this one */
-    clear_model(1);
-    strcpy(Model.name, "T");
-    Model.protocol = PROTOCOL_PPM;
-    ASSERT_EQ(CONFIG_WriteModel(4), 1);
-    EXPECT_EQ(read_file("models/model4.ini").find("protocol_opts"), std::string::npos);
-    PROTOCOL_SetCmds(PROTOCOL_PPM, ppm);
+    EXPECT_EQ(read_file("models/model4.ini"), radio + rest);
 }
 
-/* Read, write, read: the same record and the bundled text, with the
-   protocols as built and with every protocol answering its options. */
+/* Read, write, read: the same record and the bundled text. */
 TEST_F(ModelWrite, EveryBundledModelIsWrittenBackByteForByte)
 {
     static struct Model first;
-    for (bool fake : {false, true}) {
-        if (fake)
-            fake_missing_protocols();
-        for (int num = 0; num <= NUM_BUNDLED; num++) {
-            SCOPED_TRACE(std::to_string(num) + (fake ? " with option tables" : " as built"));
-            CONFIG_ReadModel(static_cast<u8>(num));
-            memcpy(&first, &Model, sizeof first);
-            ASSERT_EQ(CONFIG_WriteModel(static_cast<u8>(num)), 1);
-            char file[MODEL_FILE_LEN];
-            get_model_file(file, sizeof file, static_cast<u8>(num));
-            EXPECT_EQ(read_file(file), bundled(num));
-            CONFIG_ReadModel(static_cast<u8>(num));
-            EXPECT_EQ(memcmp(&first, &Model, sizeof first), 0);
-            EXPECT_FALSE(CONFIG_IsModelChanged());
-        }
+    for (int num = 0; num <= NUM_BUNDLED; num++) {
+        SCOPED_TRACE(num);
+        CONFIG_ReadModel(static_cast<u8>(num));
+        memcpy(&first, &Model, sizeof first);
+        ASSERT_EQ(CONFIG_WriteModel(static_cast<u8>(num)), 1);
+        char file[MODEL_FILE_LEN];
+        get_model_file(file, sizeof file, static_cast<u8>(num));
+        EXPECT_EQ(read_file(file), bundled(num));
+        CONFIG_ReadModel(static_cast<u8>(num));
+        EXPECT_EQ(memcmp(&first, &Model, sizeof first), 0);
+        EXPECT_FALSE(CONFIG_IsModelChanged());
     }
     HEADLESS_TakeOutput();
 }

@@ -126,13 +126,13 @@ TEST_F(Protocol, WithoutACommandFunctionTheQueriesAnswerAsForNone)
         const char *what;
         int protocol;
         int missing_module;  /* -1: all modules present */
-        bool unbuilt;
+        bool no_cmds;  /* no command function in its row */
         const char *message;
     } cases[] = {
         {"none", PROTOCOL_NONE, -1, false, ""},
         {"missing module", PROTOCOL_VODU, CYRF6936, false, "Module is not defined!\n"},
         {"missing A7105", PROTOCOL_FLYSKY, A7105, false, "Module is not defined!\n"},
-        {"not built", PROTOCOL_DSM2, -1, true, "Protocol DSM2 is not built into this firmware: nothing is sent\n"},
+        {"no command function", PROTOCOL_DSM2, -1, true, ""},
         {"out of range", PROTOCOL_COUNT, -1, false, ""},
         {"damaged number", 31, -1, false, ""},
     };
@@ -142,7 +142,7 @@ TEST_F(Protocol, WithoutACommandFunctionTheQueriesAnswerAsForNone)
             p.port = 1;
         if (c.missing_module >= 0)
             Transmitter.module_enable[c.missing_module].port = 0;
-        if (c.unbuilt)
+        if (c.no_cmds)
             PROTOCOL_SetCmds(static_cast<Protocols>(c.protocol), nullptr);
         fake.calls.clear();
         Model.protocol = static_cast<Protocols>(c.protocol);
@@ -153,20 +153,9 @@ TEST_F(Protocol, WithoutACommandFunctionTheQueriesAnswerAsForNone)
         PROTOCOL_SetOptions();
         EXPECT_TRUE(fake.calls.empty());
         EXPECT_FALSE(PROTOCOL_WaitingForSafe());
-        if (c.unbuilt)
+        if (c.no_cmds)
             PROTOCOL_SetCmds(static_cast<Protocols>(c.protocol), fake_cmds);
     }
-}
-
-TEST_F(Protocol, AProtocolNotBuiltInIsReportedOnce)
-{
-    PROTOCOL_SetCmds(PROTOCOL_VODU, nullptr);
-    Model.protocol = PROTOCOL_VODU;
-    PROTOCOL_Init(0);
-    PROTOCOL_Load(0);
-    PROTOCOL_Init(1);
-    EXPECT_EQ(HEADLESS_TakeOutput(), "Protocol VODU is not built into this firmware: nothing is sent\n");
-    EXPECT_FALSE(PROTOCOL_WaitingForSafe());
 }
 
 TEST_F(Protocol, InitStopsTheOldProtocolBeforeStartingAndDeInitStopsItsTimer)
