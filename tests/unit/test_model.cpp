@@ -817,7 +817,7 @@ protected:
     }
 };
 
-constexpr int NUM_BUNDLED = 15;
+constexpr int NUM_BUNDLED = 20;
 
 std::string file_text(const char *path)
 {

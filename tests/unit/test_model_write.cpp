@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int NUM_BUNDLED = 15;
+constexpr int NUM_BUNDLED = 20;
 
 /* Works in a scratch copy of the filesystem root with every radio module
    present; the record and the protocol table are put back at the end. */
