@@ -1,20 +1,11 @@
 /* The PPM output on the test clock with a recording pulse output: trains
    from the channels and options, the presets of an unset model, the
    limits, the channel cap and the trainer port taken by the pulse input. */
-#include <gtest/gtest.h>
-
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "config/model.h"
-#include "headless.h"
-#include "mixer.h"
 #include "protocol/interface.h"
-#include "protocol/protocol.h"
-#include "radio_recorder.h"
-#include "saved_globals.h"
-#include "target.h"
+#include "quiet_channels_fixture.h"
 
 namespace {
 
@@ -41,26 +32,8 @@ std::string train(int notch, const std::vector<int> &periods)
     return out;
 }
 
-class PpmOut : public GlobalsTest {
+class PpmOut : public QuietChannelsTest {
 protected:
-    void SetUp() override
-    {
-        PROTOCOL_DeInit();
-        CLOCK_ClearMsecCallback(MEDIUM_PRIORITY); /* the mixer leaves Channels alone */
-        memset(&Model, 0, sizeof Model);
-        for (volatile s16 &c : Channels)
-            c = 0;
-        HEADLESS_TakeOutput();
-    }
-
-    void TearDown() override
-    {
-        CLOCK_StopTimer();
-        memset(&Model, 0, sizeof Model);
-        MIXER_Init();
-        HEADLESS_TakeOutput();
-    }
-
     void set_options(const Options &o)
     {
         Model.proto_opts[0] = o.center;
@@ -83,7 +56,6 @@ protected:
         return t.size() == 1 ? t[0] : "(" + std::to_string(t.size()) + " calls)";
     }
 
-    RadioRecorder radio;
 };
 
 bool operator==(const Options &a, const Options &b)

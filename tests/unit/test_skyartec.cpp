@@ -1,20 +1,11 @@
 /* The Skyartec protocol on the test clock with a recording CC2500: the
    set-up list, the radio id, data and bind packets, the 12-slot cycle. */
-#include <gtest/gtest.h>
-
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "config/model.h"
-#include "headless.h"
-#include "mixer.h"
 #include "protocol/interface.h"
-#include "protocol/protocol.h"
-#include "radio_recorder.h"
-#include "saved_globals.h"
-#include "target.h"
+#include "quiet_channels_fixture.h"
 
 namespace {
 
@@ -61,26 +52,8 @@ Bytes data_checks(const Bytes &p)
     return {all, first12, sum};
 }
 
-class Skyartec : public GlobalsTest {
+class Skyartec : public QuietChannelsTest {
 protected:
-    void SetUp() override
-    {
-        PROTOCOL_DeInit();
-        CLOCK_ClearMsecCallback(MEDIUM_PRIORITY); /* the mixer leaves Channels alone */
-        memset(&Model, 0, sizeof Model);
-        for (volatile s16 &c : Channels)
-            c = 0;
-        HEADLESS_TakeOutput();
-    }
-
-    void TearDown() override
-    {
-        CLOCK_StopTimer();
-        memset(&Model, 0, sizeof Model);
-        MIXER_Init();
-        HEADLESS_TakeOutput();
-    }
-
     /* Starts the protocol and forgets the set-up's calls */
     void start(enum ProtoCmds how = PROTOCMD_INIT)
     {
@@ -114,7 +87,6 @@ protected:
     }
 
     std::vector<std::string> setup_calls;
-    RadioRecorder radio;
 };
 
 TEST_F(Skyartec, SetUpListThenTheChipsIdentity)

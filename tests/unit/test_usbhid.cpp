@@ -1,19 +1,10 @@
 /* The USB HID protocol on the test clock with a recording USB device: the
    12-byte report, its timing, the host's taken flag and the stop. */
-#include <gtest/gtest.h>
-
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "config/model.h"
-#include "headless.h"
-#include "mixer.h"
 #include "protocol/interface.h"
-#include "protocol/protocol.h"
-#include "radio_recorder.h"
-#include "saved_globals.h"
-#include "target.h"
+#include "quiet_channels_fixture.h"
 
 extern volatile u8 PrevXferComplete;
 
@@ -25,26 +16,8 @@ constexpr unsigned PERIOD = 50000;
 
 using Report = std::vector<s8>;
 
-class UsbHid : public GlobalsTest {
+class UsbHid : public QuietChannelsTest {
 protected:
-    void SetUp() override
-    {
-        PROTOCOL_DeInit();
-        CLOCK_ClearMsecCallback(MEDIUM_PRIORITY); /* the mixer leaves Channels alone */
-        memset(&Model, 0, sizeof Model);
-        for (volatile s16 &c : Channels)
-            c = 0;
-        HEADLESS_TakeOutput();
-    }
-
-    void TearDown() override
-    {
-        CLOCK_StopTimer();
-        memset(&Model, 0, sizeof Model);
-        MIXER_Init();
-        HEADLESS_TakeOutput();
-    }
-
     /* The reports written since the record was cleared, each checked to be 12 bytes */
     std::vector<Report> reports(void)
     {
@@ -58,7 +31,6 @@ protected:
         return out;
     }
 
-    RadioRecorder radio;
 };
 
 TEST_F(UsbHid, ReportBytes)
