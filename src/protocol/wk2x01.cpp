@@ -1,5 +1,6 @@
 /* The WK2801, WK2601 and WK2401 protocols over the CYRF6936: bind, data
    and beacon packets, hopping over three channels, the stick bind cut-off. */
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -384,10 +385,9 @@ void build_data_pkt_2601(void)
         packet[8] = 0;
         break;
     }
-    if (v1 > TEN_BITS)
-        v1 = TEN_BITS;
-    if (v2 > TEN_BITS)
-        v2 = TEN_BITS;
+    /* a collective limit from a file may lie outside -100..100 */
+    v1 = std::clamp<s32>(v1, 0, TEN_BITS);
+    v2 = std::clamp<s32>(v2, 0, TEN_BITS);
     packet[5] = static_cast<u8>(v2);
     packet[6] = static_cast<u8>(v1);
     if (get_channel(4, 400, 0, 511) > 0)
