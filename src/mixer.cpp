@@ -64,7 +64,7 @@ bool switch_on(volatile s16 *values, u8 sw)
 
 int ppm_mode(void)
 {
-    return Model.num_ppmin >> 6;
+    return Model.num_ppmin >> PPMIN_MODE_SHIFT;
 }
 
 bool trainer_on(void)
@@ -144,7 +144,7 @@ void read_inputs(void)
         }
     }
     if (ppm_mode() == PPM_IN_SOURCE && ppmSync) {
-        int count = Model.num_ppmin & 0x3F;
+        int count = Model.num_ppmin & PPMIN_COUNT_MASK;
         if (count > MAX_PPM_IN_CHANNELS)
             count = MAX_PPM_IN_CHANNELS;
         for (int j = 0; j < count; j++)

@@ -104,6 +104,9 @@ enum PPMInMode {
     PPM_IN_TRAIN2 = 2,  /* "stick": replaces inputs */
     PPM_IN_SOURCE = 3,  /* "extend": extra sources 43-50 */
 };
+/* Model.num_ppmin: the mode above this shift, the channel count below */
+constexpr int PPMIN_MODE_SHIFT = 6;
+constexpr u8 PPMIN_COUNT_MASK = 0x3F;
 
 enum SwashType {
     SWASH_TYPE_NONE = 0,

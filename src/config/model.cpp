@@ -20,7 +20,6 @@ namespace {
 constexpr const char MODEL_FILE_FORMAT[] = "models/model%d.ini";
 constexpr const char DEFAULT_MODEL_FILE[] = "models/default.ini";
 constexpr const char DEFAULT_LAYOUT_FILE[] = "layout/default.ini";
-constexpr u8 PPMIN_MODE_SHIFT = 6;
 
 constexpr const char TEMPLATE_DIR[] = "template/";
 constexpr int TEMPLATE_PATH_LEN = 64;

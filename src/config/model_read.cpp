@@ -21,8 +21,6 @@ namespace {
 constexpr int NO_MIXER = -1;
 constexpr u8 FIRST_CHANNEL_SOURCE = NUM_INPUTS + 1;
 constexpr u8 LAST_CHANNEL_SOURCE = NUM_INPUTS + NUM_CHANNELS;
-constexpr u8 PPMIN_COUNT_MASK = 0x3F;
-constexpr int PPMIN_MODE_SHIFT = 6;
 constexpr int NAME_LEN = 32;
 constexpr std::array<u8, 3> SWASH_INVERT_BITS = {1, 2, 4};
 

@@ -20,8 +20,6 @@ namespace {
 
 constexpr int NAME_LEN = 32;
 constexpr u8 FIRST_CHANNEL_SOURCE = NUM_INPUTS + 1;
-constexpr u8 PPMIN_COUNT_MASK = 0x3F;
-constexpr int PPMIN_MODE_SHIFT = 6;
 constexpr int NUM_STICKS = 4;
 /* Bar sources 1-22 are the channels, source numbers 21-42. */
 constexpr u8 BAR_SOURCE_OFFSET = NUM_INPUTS;

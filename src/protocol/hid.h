@@ -12,6 +12,10 @@ struct HidDevice {
     void (*write)(s8 *pkt, u8 size);
 };
 
+/* 1 once the host has taken the previous report (set by the USB layer;
+   the desktop device takes every report at once, so it stays 1). */
+extern volatile u8 PrevXferComplete;
+
 /* The desktop has no USB device: every operation does nothing. */
 extern const struct HidDevice HID_DesktopDevice;
 /* Routes the operations to device; nullptr brings back the desktop one. */

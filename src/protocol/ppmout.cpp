@@ -61,7 +61,6 @@ static_assert(option_range[CENTER_PW].min > 0, "a set model never has Center PW 
 
 constexpr int MAX_CHANNELS = 10;
 constexpr int DEFAULT_CHANNELS = 6;
-constexpr int PPMIN_MODE_SHIFT = 6;
 constexpr s32 CHANNEL_FULL_SCALE = 10000;
 constexpr s32 PERIOD_MIN = 1; /* 0 ends the train */
 constexpr s32 PERIOD_MAX = 65535;

@@ -43,7 +43,6 @@ constexpr u8 HANDSET_VOLUMES = 11;
 constexpr u8 UNIT_BITS = TELEMUNIT_FEET | TELEMUNIT_FAREN;
 constexpr int STICK_POSITIONS = 11;
 constexpr u32 TRIM_BUTTONS = (1u << BUT_TRIM_R_POS) - 1;  /* the twelve trim buttons' bits */
-constexpr int PPMIN_MODE_SHIFT = 6;                        /* top two bits of num_ppmin */
 constexpr int TRIM_COUNTS = 100;
 
 constexpr enum LimitMask limit_masks[] = {APPLY_ALL, APPLY_SAFETY, APPLY_LIMITS, APPLY_SCALAR, APPLY_SUBTRIM,

@@ -6,7 +6,6 @@
 #include "protocol/interface.h"
 #include "quiet_channels_fixture.h"
 
-extern volatile u8 PrevXferComplete;
 
 namespace {
 

@@ -217,8 +217,6 @@ enum TrainRow {
     TRAIN_MAP,     /* the first of the eight map rows */
     TRAIN_ROWS = TRAIN_MAP + MAX_PPM_IN_CHANNELS,
 };
-constexpr int PPMIN_MODE_SHIFT = 6;
-constexpr u8 PPMIN_COUNT_MASK = 0x3F;
 
 int train_mode(void) { return Model.num_ppmin >> PPMIN_MODE_SHIFT; }
 

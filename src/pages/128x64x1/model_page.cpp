@@ -47,8 +47,6 @@ enum FileOp : u8 {
 constexpr const char *FILE_OPS[] = {"Load...", "Copy To...", "Template..", "Reset"};
 
 constexpr const char *PPMIN_MODES[] = {"None", "Channel", "Stick", "Extend"};
-constexpr int PPMIN_MODE_SHIFT = 6;
-constexpr u8 PPMIN_COUNT_MASK = 0x3F;
 /* Stick mode maps trainer channels 1-4 onto the inputs 1-4. */
 constexpr int STICK_INPUTS = 4;
 
