@@ -38,7 +38,11 @@ def codes(part):
     m = re.search(r"`bind_sop_code`\) " + byte_run(8), part)
     out.append("constexpr std::array<u8, SOP_LEN> bind_sop_code = {%s};" % hexbytes(m.group(1)))
     m = re.search(r"`data_code`, 16 bytes\) " + byte_run(16), part)
-    out.append("constexpr std::array<u8, DATA_CODE_LEN> data_code = {%s};" % hexbytes(m.group(1)))
+    data = m.group(1).split()
+    out.append("constexpr std::array<u8, DATA_CODE_LEN> data_code = {")
+    for i in range(0, len(data), 8):
+        out.append("    %s," % hexbytes(" ".join(data[i:i + 8])))
+    out.append("};")
     return out
 
 

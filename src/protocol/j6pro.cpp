@@ -77,7 +77,10 @@ static_assert(3 * HOP_DELAY + FRAME_REST == 24550, "one frame of four sends");
 /* Start-of-packet codes, the bind code, the data code and the chip set-up
    (the power register's values are or-ed with the model's power) */
 constexpr std::array<u8, SOP_LEN> bind_sop_code = {0x62, 0xDF, 0xC1, 0x49, 0xDF, 0xB1, 0xC0, 0x49};
-constexpr std::array<u8, DATA_CODE_LEN> data_code = {0x02, 0xF9, 0x93, 0x97, 0x02, 0xFA, 0x5C, 0xE3, 0x01, 0x2B, 0xF1, 0xDB, 0x01, 0x32, 0xBE, 0x6F};
+constexpr std::array<u8, DATA_CODE_LEN> data_code = {
+    0x02, 0xF9, 0x93, 0x97, 0x02, 0xFA, 0x5C, 0xE3,
+    0x01, 0x2B, 0xF1, 0xDB, 0x01, 0x32, 0xBE, 0x6F,
+};
 constexpr std::array<std::array<u8, SOP_LEN>, 19> sopcodes = {{
     {{0x3C, 0x37, 0xCC, 0x91, 0xE2, 0xF8, 0xCC, 0x91}},
     {{0x9B, 0xC5, 0xA1, 0x0F, 0xAD, 0x39, 0xA2, 0x0F}},
@@ -117,6 +120,17 @@ constexpr std::array<RegValue, 16> setup_regs = {{
     {CYRF_1F_TX_OVERRIDE, 0x00},
     {CYRF_1E_RX_OVERRIDE, 0x00},
 }};
+
+/* Rows 11 to 18 are rows 0 to 7 with their halves swapped */
+constexpr bool halves_swapped(void)
+{
+    for (size_t r = 11; r < sopcodes.size(); r++)
+        for (int i = 0; i < SOP_LEN; i++)
+            if (sopcodes[r][i] != sopcodes[r - 11][(i + SOP_LEN / 2) % SOP_LEN])
+                return false;
+    return true;
+}
+static_assert(sopcodes.size() == 19 && halves_swapped(), "the start-of-packet rows");
 
 u8 state;
 u8 packet[PACKET_LEN];
