@@ -35,6 +35,7 @@ constexpr int DATA_CODE_LEN = 16;
 constexpr int PACKET_LEN = 16;
 constexpr int BIND_PACKET_LEN = 9;
 constexpr int MFG_ID_LEN = 6;
+constexpr int FIXED_ID_BYTES = 4;       /* of the id, XOR-ed with the model's */
 constexpr int HOPS = 3;
 constexpr u8 HOP_SPACING = 5;
 constexpr u8 HOP_LOWEST = 8;
@@ -146,7 +147,7 @@ void cyrf_init(void)
     CYRF_ConfigDataCode(data_code.data(), DATA_CODE_LEN);
     CYRF_WritePreamble(PREAMBLE);
     CYRF_GetMfgData(cyrfmfg_id);
-    for (int i = 0; i < 4; i++)
+    for (int i = 0; i < FIXED_ID_BYTES; i++)
         cyrfmfg_id[i] ^= static_cast<u8>(Model.fixed_id >> (8 * i));
 }
 
