@@ -1,32 +1,35 @@
 #!/usr/bin/env python3
 # Prints the constant tables of the two A7105 protocols as C++ arrays, read
 # from the protocol description (a Markdown file given as the argument).
+import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tables_common import description_text, line_after, listed_after, reg_pairs, section  # noqa: E402
 
-def hex_pairs(text):
-    return [(int(a, 16), int(b, 16)) for a, b in re.findall(r'\b([0-9A-F]{2})[ =]([0-9A-F]{2})\b', text)]
+
+def hex_pairs(text, separator=r" ?= ?"):
+    return [(int(a, 16), int(b, 16)) for a, b in reg_pairs(text, separator)]
+
+
+def hop_rows(text):
+    """The first 16 rows "| n | sixteen channels |" of the text, by row number."""
+    rows = {}
+    for line in text.splitlines():
+        m = re.match(r'^\| (\d+) \| ((?:\d+, ){15}\d+) \|$', line)
+        if m and len(rows) < 16:
+            rows[int(m.group(1))] = [int(v) for v in m.group(2).split(', ')]
+    return rows
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit('usage: tables_a7105.py <protocol description.md>')
-    lines = open(sys.argv[1], encoding='utf-8').read().splitlines()
-    regs = None
-    rows = {}
-    hub_regs = None
-    allowed = None
-    for i, line in enumerate(lines):
-        if regs is None and line.startswith('Flysky register table'):
-            regs = hex_pairs(line.split(':', 1)[1])
-        m = re.match(r'^\| (\d+) \| ((?:\d+, ){15}\d+) \|$', line)
-        if m and regs is not None and len(rows) < 16:
-            rows[int(m.group(1))] = [int(v) for v in m.group(2).split(', ')]
-        if hub_regs is None and line.startswith('1. Flysky: load id') and 'Hubsan' in line:
-            hub_regs = hex_pairs(line.split('and write', 2)[2])
-        if allowed is None and 'allowed radio channels' in line:
-            allowed = [int(v) for v in re.findall(r'\d+', line.split(':', 2)[2].split('.')[0])]
+    part = section(description_text(), 'Flysky and Hubsan (A7105)')
+    # the register table lists "address value" pairs; the hop table follows it
+    regs = hex_pairs(listed_after(part, 'Flysky register table'), ' ')
+    rows = hop_rows(part[part.index('Flysky register table'):])
+    hub_regs = hex_pairs(line_after(part, 'Hubsan: load id').split('and write', 1)[1])
+    allowed = [int(v) for v in re.findall(r'\d+', listed_after(part, 'allowed radio channels').split('.')[0])]
     assert regs and len(regs) == 0x33 and [a for a, _ in regs] == list(range(0x33)), 'register table'
     assert sorted(rows) == list(range(16)), 'hop table'
     assert hub_regs and len(hub_regs) == 11, 'second register list'

@@ -2,18 +2,13 @@
 # Prints the DSM2/DSMX constant tables (PN codes, the bind data-code tail,
 # channel maps and chip set-up lists) as C++ arrays, read from the Markdown
 # text of the protocol description whose path is the only argument.
+import os
 import re
 import sys
 
-
-def section(text):
-    start = text.index("DSM2/DSMX protocol\n")
-    end = text.index("\n# ", start)
-    return text[start:end]
-
-
-def hexbytes(cell):
-    return ["0x" + b.upper() for b in cell.split()]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tables_common import (description_text, hexbytes, listed_after, print_tables, reg_pairs,  # noqa: E402
+                           reg_value_array, section, u8_array)
 
 
 def pn_table(part):
@@ -38,7 +33,7 @@ def pn_bind(part):
     m = re.search(r"`pn_bind`, 8 bytes\): ([0-9A-F ]+)\.", part)
     b = hexbytes(m.group(1))
     assert len(b) == 8
-    return ["constexpr std::array<u8, PN_LEN> pn_bind = {" + ", ".join(b) + "};"]
+    return [u8_array("pn_bind", "PN_LEN", b)]
 
 
 def ch_maps(part):
@@ -59,27 +54,13 @@ def ch_maps(part):
     return out
 
 
-def reg_list(part, name, marker):
-    para = part[part.index(marker):]
-    para = para[:para.index("\n")]
-    pairs = re.findall(r"\b([0-9A-F]{2})=([0-9A-F]{2})\b", para)
-    out = ["constexpr std::array<RegValue, %d> %s = {{" % (len(pairs), name)]
-    for reg, val in pairs:
-        out.append("    {0x%s, 0x%s}," % (reg, val))
-    out.append("}};")
-    return out
+def setup_lists(part):
+    return (reg_value_array("config_regs", reg_pairs(listed_after(part, "Chip set-up (`cyrf_config`)")))
+            + reg_value_array("configdata_regs", reg_pairs(listed_after(part, "Data-mode set-up (`cyrf_configdata`)"))))
 
 
 def main():
-    with open(sys.argv[1], encoding="utf-8") as f:
-        part = section(f.read())
-    lines = []
-    lines += pn_table(part)
-    lines += pn_bind(part)
-    lines += ch_maps(part)
-    lines += reg_list(part, "config_regs", "Chip set-up (`cyrf_config`)")
-    lines += reg_list(part, "configdata_regs", "Data-mode set-up (`cyrf_configdata`)")
-    print("\n".join(lines))
+    print_tables(section(description_text(), "DSM2/DSMX protocol"), pn_table, pn_bind, ch_maps, setup_lists)
 
 
 if __name__ == "__main__":

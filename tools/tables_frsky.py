@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
 # Prints the chip set-up lists of the two FrSky protocols as C++ arrays,
 # read from the protocol description (a Markdown file given as the argument).
+import os
 import re
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tables_common import BYTE, description_text, listed_after, section  # noqa: E402
 
 
 def parse(text):
@@ -10,15 +14,15 @@ def parse(text):
     out = []
     text = re.sub(r'\s*\(after a (chip )?reset\)[:,]?\s*', ' ', text).strip().rstrip('.')
     for item in [s.strip() for s in text.split(', ')]:
-        m = re.fullmatch(r'strobe 0x([0-9A-F]{2})', item)
+        m = re.fullmatch(r'strobe 0x(%s)' % BYTE, item)
         if m:
             out.append(('SETUP_STROBE', int(m.group(1), 16), 0, 0))
             continue
-        m = re.fullmatch(r'([0-9A-F]{2}) ?= ?([0-9A-F]{2}) when binding else the low byte of `fixed_id`', item)
+        m = re.fullmatch(r'(%s) ?= ?(%s) when binding else the low byte of `fixed_id`' % (BYTE, BYTE), item)
         if m:
             out.append(('SETUP_ID', int(m.group(1), 16), int(m.group(2), 16), 0))
             continue
-        m = re.fullmatch(r'([0-9A-F]{2}) ?= ?([0-9A-F]{2})(?: when binding else ([0-9A-F]{2}))?', item)
+        m = re.fullmatch(r'(%s) ?= ?(%s)(?: when binding else (%s))?' % (BYTE, BYTE, BYTE), item)
         assert m, 'unknown item: ' + item
         bind = int(m.group(2), 16)
         data = int(m.group(3), 16) if m.group(3) else bind
@@ -34,14 +38,9 @@ def emit(name, items):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit('usage: tables_frsky.py <protocol description.md>')
-    one = two = None
-    for line in open(sys.argv[1], encoding='utf-8').read().splitlines():
-        if one is None and line.startswith('One-way chip set-up'):
-            one = parse(line.split(':', 1)[1])
-        if two is None and line.startswith('Two-way chip set-up'):
-            two = parse(line.split(':', 1)[1])
+    part = section(description_text(), 'FrSky one-way and two-way (CC2500)')
+    one = parse(listed_after(part, '\nOne-way chip set-up'))
+    two = parse(listed_after(part, '\nTwo-way chip set-up'))
     assert one and len(one) == 39 and one[-1][:3] == ('SETUP_REG', 0x0A, 0x06), 'one-way list'
     assert two and len(two) == 45 and two[-1][:2] == ('SETUP_STROBE', 0x3A), 'two-way list'
     print('/* One-way set-up after the reset, in order */')

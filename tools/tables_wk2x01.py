@@ -7,66 +7,34 @@ import os
 import re
 import sys
 
-REGS_HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "protocol", "cyrf6936_regs.h")
-
-
-def section(text):
-    start = text.index("WK2801, WK2601 and WK2401\n")
-    end = text.index("\n# ", start)
-    return text[start:end]
-
-
-def reg_names():
-    names = {}
-    with open(REGS_HEADER, encoding="utf-8") as f:
-        for m in re.finditer(r"(CYRF_[0-9A-F]{2}_\w+) = 0x([0-9A-F]{2})", f.read()):
-            names[m.group(2)] = m.group(1)
-    return names
-
-
-def hexbytes(cell):
-    return ["0x" + b.upper() for b in cell.split()]
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tables_common import (byte_run, description_text, hexbytes, listed_after, reg_names,  # noqa: E402
+                           print_tables, reg_pairs, reg_value_array, section, u8_array)
 
 
 def sop_code(part):
-    m = re.search(r"SOP code ((?:[0-9A-F]{2} ){7}[0-9A-F]{2});", part)
-    return ["constexpr std::array<u8, 8> sop_code = {" + ", ".join(hexbytes(m.group(1))) + "};"]
+    m = re.search(r"SOP code %s;" % byte_run(8), part)
+    return [u8_array("sop_code", 8, hexbytes(m.group(1)))]
 
 
 def bind_prefixes(part):
     out = []
     for name in ("init_2801", "init_2601", "init_2401"):
-        m = re.search(r"`%s` ((?:[0-9A-F]{2} ){4}[0-9A-F]{2})" % name, part)
-        out.append("constexpr std::array<u8, BIND_PREFIX_LEN> %s = {%s};" % (name, ", ".join(hexbytes(m.group(1)))))
-    return out
-
-
-def reg_list(name, text, names):
-    pairs = re.findall(r"\b([0-9A-F]{2}) ?= ?(?:`Model.tx_power` or-ed with 0x)?([0-9A-F]{2})\b", text)
-    out = ["constexpr std::array<RegValue, %d> %s = {{" % (len(pairs), name)]
-    for reg, val in pairs:
-        out.append("    {%s, 0x%s}," % (names.get(reg, "0x" + reg), val))
-    out.append("}};")
+        m = re.search(r"`%s` %s" % (name, byte_run(5)), part)
+        out.append(u8_array(name, "BIND_PREFIX_LEN", hexbytes(m.group(1))))
     return out
 
 
 def setup_lists(part):
-    para = part[part.index("Chip set-up (hex register = value):"):]
-    para = para[len("Chip set-up (hex register = value):"):para.index("\n")]
-    before, after = para.split("SOP code above")
-    names = reg_names()
+    before, after = listed_after(part, "Chip set-up (hex register = value)").split("SOP code above")
+    names = reg_names("cyrf6936_regs.h", "CYRF")
     # the first write, the power register, is or-ed with the model's power
-    return reg_list("setup_before_sop", before, names) + reg_list("setup_after_sop", after, names)
+    return (reg_value_array("setup_before_sop", reg_pairs(before), names)
+            + reg_value_array("setup_after_sop", reg_pairs(after), names))
 
 
 def main():
-    with open(sys.argv[1], encoding="utf-8") as f:
-        part = section(f.read())
-    lines = []
-    lines += sop_code(part)
-    lines += bind_prefixes(part)
-    lines += setup_lists(part)
-    print("\n".join(lines))
+    print_tables(section(description_text(), "WK2801, WK2601 and WK2401"), sop_code, bind_prefixes, setup_lists)
 
 
 if __name__ == "__main__":
