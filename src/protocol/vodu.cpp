@@ -7,6 +7,7 @@
 
 #include "config/model.h"
 #include "mixer.h"
+#include "protocol/cyrf_sopcodes.h"
 #include "protocol/interface.h"
 #include "protocol/protocol.h"
 #include "target.h"
@@ -101,20 +102,6 @@ constexpr u8 TX_CHECK = 1;
 constexpr u8 TX_WINDOW_LAST = 15;
 constexpr u8 TX_CYCLE_END = 16;
 
-/* Start-of-packet codes: row 0 while binding, a row chosen from the
-   manufacturing id once bound */
-constexpr std::array<std::array<u8, 8>, 10> sopcodes = {{
-    {{0x3C, 0x37, 0xCC, 0x91, 0xE2, 0xF8, 0xCC, 0x91}},
-    {{0x9B, 0xC5, 0xA1, 0x0F, 0xAD, 0x39, 0xA2, 0x0F}},
-    {{0xEF, 0x64, 0xB0, 0x2A, 0xD2, 0x8F, 0xB1, 0x2A}},
-    {{0x66, 0xCD, 0x7C, 0x50, 0xDD, 0x26, 0x7C, 0x50}},
-    {{0x5C, 0xE1, 0xF6, 0x44, 0xAD, 0x16, 0xF6, 0x44}},
-    {{0x5A, 0xCC, 0xAE, 0x46, 0xB6, 0x31, 0xAE, 0x46}},
-    {{0xA1, 0x78, 0xDC, 0x3C, 0x9E, 0x82, 0xDC, 0x3C}},
-    {{0xB9, 0x8E, 0x19, 0x74, 0x6F, 0x65, 0x18, 0x74}},
-    {{0xDF, 0xB1, 0xC0, 0x49, 0x62, 0xDF, 0xC1, 0x49}},
-    {{0x97, 0xE5, 0x14, 0x72, 0x7F, 0x1A, 0x14, 0x72}},
-}};
 
 /* Chip set-up; the model's power is or-ed into CYRF_03_TX_CFG */
 constexpr std::array<RegValue, 22> init_regs = {{
@@ -174,10 +161,10 @@ void cyrf_set_bound_sop_code(void)
     u8 crc = static_cast<u8>(cyrfmfg_id[0] + (cyrfmfg_id[1] >> 6) + cyrfmfg_id[2]);
     if (!crc)
         crc = 1;
-    const u8 row = static_cast<u8>(cyrfmfg_id[0] * 4 + cyrfmfg_id[1] + cyrfmfg_id[2]) % sopcodes.size();
+    const u8 row = static_cast<u8>(cyrfmfg_id[0] * 4 + cyrfmfg_id[1] + cyrfmfg_id[2]) % VODU_SOP_ROWS;
     CYRF_ConfigRxTx(1);
     CYRF_ConfigCRCSeed(static_cast<u16>(crc << 8 | crc));
-    CYRF_ConfigSOPCode(sopcodes[row].data());
+    CYRF_ConfigSOPCode(CYRF_SOPCODES[row].data());
     CYRF_WriteRegister(CYRF_03_TX_CFG, tx_cfg());
 }
 
@@ -433,7 +420,7 @@ void initialize(void)
 
     CYRF_ConfigRxTx(1);
     CYRF_ConfigCRCSeed(0);
-    CYRF_ConfigSOPCode(sopcodes[0].data());
+    CYRF_ConfigSOPCode(CYRF_SOPCODES[0].data()); /* the bind code */
 
     CYRF_FindBestChannels(radio_ch, HOPS, HOP_SPACING, HOP_LOWEST, HOP_HIGHEST);
     tfp_printf("Radio Channels:");

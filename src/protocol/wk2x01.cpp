@@ -6,6 +6,7 @@
 
 #include "config/model.h"
 #include "mixer.h"
+#include "protocol/cyrf_sopcodes.h"
 #include "protocol/interface.h"
 #include "protocol/protocol.h"
 #include "target.h"
@@ -118,6 +119,7 @@ constexpr s32 MIDDLE = 512;
 constexpr std::array<u8, 8> fail_map = {2, 1, 0, 3, 4, 5, 6, 7};
 
 constexpr std::array<u8, 8> sop_code = {0xDF, 0xB1, 0xC0, 0x49, 0x62, 0xDF, 0xC1, 0x49};
+static_assert(sop_code == CYRF_SOPCODES[8], "the code of the other CYRF6936 protocols' row 8");
 constexpr std::array<u8, BIND_PREFIX_LEN> init_2801 = {0xC5, 0x34, 0x60, 0x00, 0x25};
 constexpr std::array<u8, BIND_PREFIX_LEN> init_2601 = {0xB9, 0x45, 0xB0, 0xF1, 0x3A};
 constexpr std::array<u8, BIND_PREFIX_LEN> init_2401 = {0xA5, 0x23, 0xD0, 0xF0, 0x00};

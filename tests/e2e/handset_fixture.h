@@ -100,4 +100,11 @@ private:
     std::map<std::string, Picture> references_;
 };
 
+// The handset started on bundled model `Number`.
+template <int Number>
+class BundledModelTest : public HandsetTest {
+protected:
+    void prepare(const std::string &root) override { start_on_model(root, Number); }
+};
+
 }  // namespace e2e

@@ -8,20 +8,7 @@
 namespace e2e {
 namespace {
 
-// Starts the handset on model `number` of the bundled models.
-class A7105Radio : public HandsetTest {
-protected:
-    explicit A7105Radio(int number) : number_(number) {}
-    void prepare(const std::string &root) override { start_on_model(root, number_); }
-
-private:
-    int number_;
-};
-
-class FlyskyRadio : public A7105Radio {
-protected:
-    FlyskyRadio() : A7105Radio(6) {}
-};
+using FlyskyRadio = BundledModelTest<6>;
 
 TEST_F(FlyskyRadio, BindsThenHopsAndAStickChangesTheNextDataPacket)
 {
@@ -41,10 +28,7 @@ TEST_F(FlyskyRadio, BindsThenHopsAndAStickChangesTheNextDataPacket)
     EXPECT_NE(moved.substr(19, 24), before.substr(19, 24)) << before << "\n" << moved;
 }
 
-class HubsanRadio : public A7105Radio {
-protected:
-    HubsanRadio() : A7105Radio(8) {}
-};
+using HubsanRadio = BundledModelTest<8>;
 
 TEST_F(HubsanRadio, StartsItsBindHandshake)
 {

@@ -7,28 +7,12 @@
 namespace e2e {
 namespace {
 
-// One protocol delay unit lasts a millisecond here: a WK packet takes 2.8 s.
-class CyrfRadio : public HandsetTest {
-protected:
-    explicit CyrfRadio(int number) : number_(number) {}
-    void prepare(const std::string &root) override { start_on_model(root, number_); }
-
-private:
-    int number_;
-};
-
-class Wk2801Radio : public CyrfRadio {
-protected:
-    Wk2801Radio() : CyrfRadio(16) {}
-};
-class Wk2601Radio : public CyrfRadio {
-protected:
-    Wk2601Radio() : CyrfRadio(17) {}
-};
-class Wk2401Radio : public CyrfRadio {
-protected:
-    Wk2401Radio() : CyrfRadio(18) {}
-};
+// One protocol delay unit lasts a millisecond here: a WK packet takes 2.8 s,
+// a J6Pro frame 24.55 s.
+using Wk2801Radio = BundledModelTest<16>;
+using Wk2601Radio = BundledModelTest<17>;
+using Wk2401Radio = BundledModelTest<18>;
+using J6ProRadio = BundledModelTest<19>;
 
 const std::regex PACKET16("([0-9a-f]{2} ){16}");
 
@@ -65,6 +49,21 @@ TEST_F(Wk2401Radio, BindsWithItsPrefixThenSendsData)
     // data packets carry 0xf0 in byte 13
     const std::string data = next_line("^([0-9a-f]{2} ){13}f0 ", std::chrono::seconds(30));
     EXPECT_TRUE(std::regex_match(data, PACKET16)) << data;
+    EXPECT_TRUE(running());
+}
+
+TEST_F(J6ProRadio, StartsInDataModeAndSendsEachPacketOnThreeChannels)
+{
+    // no bind at start: the data code, then the hop channels and a data packet
+    EXPECT_EQ(next_line("^DATACode: "), "DATACode: 6f be 32 01 db f1 2b 01 e3 5c fa 02 97 93 f9 02");
+    EXPECT_EQ(next_line("^Preamble: "), "Preamble: 33 33 02");
+    EXPECT_EQ(next_line("^Changed channel to "), "Changed channel to 08");
+    const std::string data = next_line("^aa ");
+    EXPECT_TRUE(std::regex_match(data, PACKET16)) << data;
+    // channels 9 to 12 are not sent
+    EXPECT_EQ(data.substr(27, 12), "ff ff ff ff ") << data;
+    EXPECT_EQ(next_line("^Changed channel to "), "Changed channel to 0d");
+    EXPECT_EQ(next_line("^aa "), data) << "the same packet on the second channel";
     EXPECT_TRUE(running());
 }
 

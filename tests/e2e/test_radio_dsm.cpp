@@ -8,10 +8,7 @@
 namespace e2e {
 namespace {
 
-class DsmxRadio : public HandsetTest {
-protected:
-    void prepare(const std::string &root) override { start_on_model(root, 12); }
-};
+using DsmxRadio = BundledModelTest<12>;
 
 TEST_F(DsmxRadio, SetsUpHopsAndAStickChangesALaterPacket)
 {

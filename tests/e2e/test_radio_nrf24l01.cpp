@@ -9,28 +9,9 @@
 namespace e2e {
 namespace {
 
-// Starts the handset on model `number` of the bundled models.
-class NrfRadio : public HandsetTest {
-protected:
-    explicit NrfRadio(int number) : number_(number) {}
-    void prepare(const std::string &root) override { start_on_model(root, number_); }
-
-private:
-    int number_;
-};
-
-class V202Radio : public NrfRadio {
-protected:
-    V202Radio() : NrfRadio(13) {}
-};
-class SltRadio : public NrfRadio {
-protected:
-    SltRadio() : NrfRadio(14) {}
-};
-class HiSkyRadio : public NrfRadio {
-protected:
-    HiSkyRadio() : NrfRadio(15) {}
-};
+using V202Radio = BundledModelTest<13>;
+using SltRadio = BundledModelTest<14>;
+using HiSkyRadio = BundledModelTest<15>;
 
 TEST_F(V202Radio, FindsTheChipPrintsItsControlsAndKeepsRunning)
 {

@@ -7,10 +7,7 @@
 namespace e2e {
 namespace {
 
-class PpmOutput : public HandsetTest {
-protected:
-    void prepare(const std::string &root) override { start_on_model(root, 4); }
-};
+using PpmOutput = BundledModelTest<4>;
 
 // The period of channel `index` (0 for the first) in a "PPM: low=" line.
 int period(const std::string &line, int index)

@@ -1,5 +1,5 @@
-/* The fixture the Skyartec, PPM and USB HID tests share: a cleared model,
-   channels the mixer leaves alone, and a recording radio and outputs. */
+/* The fixture the protocol tests share: a cleared model, channels the
+   mixer leaves alone, and a recording radio and outputs. */
 #ifndef VELMORA_TEST_QUIET_CHANNELS_FIXTURE_H
 #define VELMORA_TEST_QUIET_CHANNELS_FIXTURE_H
 
@@ -29,7 +29,7 @@ protected:
 
     void TearDown() override
     {
-        CLOCK_StopTimer();
+        PROTOCOL_DeInit();
         memset(&Model, 0, sizeof Model);
         MIXER_Init();
         HEADLESS_TakeOutput();

@@ -14,6 +14,7 @@
 #include "mixer.h"
 #include "protocol/interface.h"
 #include "protocol/protocol.h"
+#include "quiet_channels_fixture.h"
 #include "radio_recorder.h"
 #include "saved_globals.h"
 #include "target.h"
@@ -64,29 +65,16 @@ struct Send {
     Bytes bytes;
 };
 
-class J6Pro : public GlobalsTest {
+class J6Pro : public QuietChannelsTest {
 protected:
     void SetUp() override
     {
-        PROTOCOL_DeInit();
-        CLOCK_ClearMsecCallback(MEDIUM_PRIORITY);
+        QuietChannelsTest::SetUp();
         CLOCK_ClearMsecCallback(LOW_PRIORITY);
-        memset(&Model, 0, sizeof Model);
         Model.protocol = PROTOCOL_J6PRO;
         Model.num_channels = 6;
         Model.tx_power = TXPOWER_150mW;
         Transmitter.module_enable[CYRF6936].port = 1;
-        for (volatile s16 &c : Channels)
-            c = 0;
-        HEADLESS_TakeOutput();
-    }
-
-    void TearDown() override
-    {
-        PROTOCOL_DeInit();
-        memset(&Model, 0, sizeof Model);
-        MIXER_Init();
-        HEADLESS_TakeOutput();
     }
 
     /* Starts the protocol (in bind mode when asked) and forgets the calls */
@@ -126,7 +114,6 @@ protected:
     /* Row r of the table, picked by a chip id that sums to r */
     Bytes row(int r) { return data_sop({static_cast<u8>(r), 0, 0, 0, 0, 0}); }
 
-    RadioRecorder radio;
 };
 
 TEST_F(J6Pro, CommandAnswers)

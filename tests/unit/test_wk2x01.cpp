@@ -14,6 +14,7 @@
 #include "mixer.h"
 #include "protocol/interface.h"
 #include "protocol/protocol.h"
+#include "quiet_channels_fixture.h"
 #include "radio_recorder.h"
 #include "saved_globals.h"
 #include "target.h"
@@ -67,30 +68,17 @@ long count(const std::string &text, const char *pattern)
     return std::distance(std::sregex_iterator(text.begin(), text.end(), re), std::sregex_iterator());
 }
 
-class Wk : public GlobalsTest {
+class Wk : public QuietChannelsTest {
 protected:
     void SetUp() override
     {
-        PROTOCOL_DeInit();
-        CLOCK_ClearMsecCallback(MEDIUM_PRIORITY);
+        QuietChannelsTest::SetUp();
         CLOCK_ClearMsecCallback(LOW_PRIORITY);
-        memset(&Model, 0, sizeof Model);
         Model.protocol = PROTOCOL_WK2801;
         Model.num_channels = 8;
         Transmitter.mode = MODE_1;
         Transmitter.module_enable[CYRF6936].port = 1;
         Gui.throttle = Gui.rudder = Gui.elevator = Gui.aileron = 5;
-        for (volatile s16 &c : Channels)
-            c = 0;
-        HEADLESS_TakeOutput();
-    }
-
-    void TearDown() override
-    {
-        PROTOCOL_DeInit();
-        memset(&Model, 0, sizeof Model);
-        MIXER_Init();
-        HEADLESS_TakeOutput();
     }
 
     void start(Protocols protocol, u32 id = 0)
@@ -111,7 +99,6 @@ protected:
         return std::vector<Bytes>(all.begin() + static_cast<long>(before), all.end());
     }
 
-    RadioRecorder radio;
     u32 start_ms = 0;
 };
 
