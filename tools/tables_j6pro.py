@@ -34,7 +34,7 @@ def sop_rows(part):
             if cells[i].isdigit() and re.fullmatch(byte_run(8), cells[i + 1]):
                 rows[int(cells[i])] = cells[i + 1]
     assert sorted(rows) == list(range(len(rows))), "rows numbered from 0 without gaps"
-    out = ["constexpr std::array<std::array<u8, SOP_LEN>, %d> sopcodes = {{" % len(rows)]
+    out = ["inline constexpr std::array<std::array<u8, CYRF_SOP_LEN>, %d> CYRF_SOPCODES = {{" % len(rows)]
     for n in sorted(rows):
         out.append("    {{%s}}," % ", ".join(hexbytes(rows[n])))
     out.append("}};")
