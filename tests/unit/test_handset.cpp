@@ -140,6 +140,26 @@ TEST_F(Handset, SticksClampAtTheirEnds)
     EXPECT_EQ(Gui.gear, 1);
 }
 
+TEST_F(Handset, AnInputSetToAValueHoldsItUntilAKeyStepsOnFromTheNearestStep)
+{
+    ASSERT_EQ(EMU_SetInput(INP_THROTTLE, -3700), 1);
+    EXPECT_EQ(CHAN_ReadInput(INP_THROTTLE), -3700);
+    EXPECT_EQ(CHAN_ReadInput(INP_RUDDER), 0) << "the others keep their steps";
+    EXPECT_EQ(EMU_SetInput(INP_AUX5, 20000), 1);
+    EXPECT_EQ(CHAN_ReadInput(INP_AUX5), 10000) << "kept on the scale";
+    tap('e'); /* -3700 is nearest to step 3 (-4000); one up gives step 4 */
+    EXPECT_EQ(CHAN_ReadInput(INP_THROTTLE), -2000);
+
+    /* switches: the position whose value is above 0 is switched to */
+    EXPECT_EQ(EMU_SetInput(INP_GEAR1, 10000), 1);
+    EXPECT_EQ(CHAN_ReadInput(INP_GEAR1), 10000);
+    EXPECT_EQ(EMU_SetInput(INP_FMOD2, 10000), 1);
+    EXPECT_EQ(CHAN_ReadInput(INP_FMOD2), 10000);
+    EXPECT_EQ(CHAN_ReadInput(INP_FMOD0), -10000);
+    EXPECT_EQ(EMU_SetInput(INP_NONE, 100), 0);
+    EXPECT_EQ(EMU_SetInput(INP_LAST, 100), 0);
+}
+
 TEST_F(Handset, SwitchCounters)
 {
     for (int i = 0; i < 6; i++) {

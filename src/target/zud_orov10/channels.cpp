@@ -26,6 +26,8 @@ void CHAN_Init(void) {}
 
 s16 CHAN_ReadInput(int channel)
 {
+    if (channel >= INP_AILERON && channel <= INP_AUX5 && (Gui.held_inputs & (1u << channel)))
+        return Gui.input_value[channel];
     switch (channel) {
     case INP_AILERON: return position_value(Gui.aileron);
     case INP_ELEVATOR: return position_value(Gui.elevator);

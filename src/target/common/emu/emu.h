@@ -49,6 +49,11 @@ struct GuiState {
        released again (a short tap must still be seen once) */
     u32 unseen_presses;
     u32 pending_releases;
+    /* sticks and knobs (INP_AILERON to INP_AUX5) set to a value of their
+       own by the control channel or a joystick: bit i of held_inputs set,
+       the value (channel scale) in input_value[i] */
+    u32 held_inputs;
+    std::array<s16, 8> input_value;
 };
 static_assert(sizeof(GuiState::image) == 98304, "the LCD picture is 256 x 128 RGB");
 
@@ -72,6 +77,11 @@ int EMU_KeyUp(const char *text, int key, int shift);
 void EMU_Pointer(int down, int x, int y);
 /* The read-out text of a value on the channel scale ("%6.2f%%"). */
 void EMU_FormatReadout(char *buf, unsigned size, s16 value);
+/* Sets input (an INP_ number) to value on the channel scale: a stick or
+   knob takes the value itself (-10000..10000, until a key steps it again,
+   from the step nearest the value); a switch position is switched to when
+   value > 0. 0 for an input that is none of these. */
+int EMU_SetInput(int input, s16 value);
 void set_stick_positions(void);
 
 /* How the picture reaches the window. The drawing calls only widen the band

@@ -39,10 +39,41 @@ int lookup_button(const char *text, int key, int shift)
     return button;
 }
 
+constexpr int STEPS = 10;
+constexpr int STEP_VALUE = 2000;  /* channel scale of one key step */
+
+/* The step field of a stick or knob, or none */
+int *position_of(int input)
+{
+    switch (input) {
+    case INP_AILERON: return &Gui.aileron;
+    case INP_ELEVATOR: return &Gui.elevator;
+    case INP_THROTTLE: return &Gui.throttle;
+    case INP_RUDDER: return &Gui.rudder;
+    case INP_AUX4: return &Gui.aux4;
+    case INP_AUX5: return &Gui.aux5;
+    default: return nullptr;
+    }
+}
+
+/* A held input goes back to its key steps, from the step nearest its value */
+void take_back(int &position)
+{
+    for (int input = INP_AILERON; input <= INP_AUX5; input++) {
+        if (position_of(input) != &position || !(Gui.held_inputs & (1u << input)))
+            continue;
+        const int value = Gui.input_value[input] + 10000;
+        position = std::clamp((value + STEP_VALUE / 2) / STEP_VALUE, 0, STEPS);
+        Gui.held_inputs &= ~(1u << input);
+    }
+}
+
 void step(int &position, int delta)
 {
-    position = std::clamp(position + delta, 0, 10);
+    take_back(position);
+    position = std::clamp(position + delta, 0, STEPS);
 }
+
 
 bool is_power_key(const char *text, int key)
 {
@@ -125,6 +156,31 @@ int EMU_KeyUp(const char *, int key, int)
         }
     }
     return 1;
+}
+
+static_assert(INP_AUX5 < static_cast<int>(std::tuple_size_v<decltype(Gui.input_value)>), "a value for each stick and knob");
+
+int EMU_SetInput(int input, s16 value)
+{
+    if (position_of(input)) {
+        Gui.input_value[input] = std::clamp<s16>(value, -10000, 10000);
+        Gui.held_inputs |= 1u << input;
+        return 1;
+    }
+    if (value <= 0)
+        return input >= INP_RUD_DR0 && input <= INP_FMOD2;
+    switch (input) {
+    case INP_RUD_DR0: case INP_RUD_DR1: Gui.rud_dr = input - INP_RUD_DR0; return 1;
+    case INP_ELE_DR0: case INP_ELE_DR1: Gui.ele_dr = input - INP_ELE_DR0; return 1;
+    case INP_AIL_DR0: case INP_AIL_DR1:
+        Gui.ail_dr = input - INP_AIL_DR0;
+        Gui.dr = Gui.ail_dr;
+        return 1;
+    case INP_GEAR0: case INP_GEAR1: Gui.gear = input - INP_GEAR0; return 1;
+    case INP_MIX0: case INP_MIX1: case INP_MIX2: Gui.mix = input - INP_MIX0; return 1;
+    case INP_FMOD0: case INP_FMOD1: case INP_FMOD2: Gui.fmod = input - INP_FMOD0; return 1;
+    default: return 0;
+    }
 }
 
 void EMU_Pointer(int down, int x, int y)

@@ -1,0 +1,46 @@
+/* The control channel: lines of commands from outside (a named pipe, a
+   file or a script) that press keys, move inputs and inject signals. */
+#ifndef VELMORA_EMU_CONTROL_H
+#define VELMORA_EMU_CONTROL_H
+
+#include "common.h"
+
+constexpr int CONTROL_LINE_MAX = 255;     /* characters of a line, its end not counted */
+constexpr int CONTROL_MESSAGE_LEN = 160;  /* room of a message, its end included */
+constexpr int CONTROL_MAX_VALUES = 8;
+constexpr int CONTROL_PATH_LEN = 256;
+
+enum ControlKind : u8 {
+    CONTROL_NONE = 0,   /* a blank line or a comment ('#'): nothing to do */
+    CONTROL_KEY,        /* key NAME: press and release a handset key */
+    CONTROL_HOLD,       /* hold NAME MS: press, release after MS handset ms */
+    CONTROL_RELEASE,    /* release NAME */
+    CONTROL_INPUT,      /* input NAME VALUE: a stick, knob or switch */
+    CONTROL_TELEM,      /* telem ITEM VALUE[,VALUE...] */
+    CONTROL_TRAINER,    /* trainer FIRST US [US...] | trainer off */
+    CONTROL_SNAPSHOT,   /* snapshot FILE.png */
+    CONTROL_WAIT,       /* wait MS: handset milliseconds */
+    CONTROL_QUIT,       /* quit: the normal power-off */
+};
+
+/* One parsed line. Its fields are what the command's row of the parser
+   table says they are (button, input, item or channel in target; the
+   numbers in values, in the units the command carries them in). */
+struct ControlCommand {
+    enum ControlKind kind;
+    int target;
+    int count;
+    s32 values[CONTROL_MAX_VALUES];
+    char path[CONTROL_PATH_LEN];
+};
+
+/* Parses one line (without its end): 1 with cmd filled, or 0 with one
+   line of message; parsing changes nothing. */
+int CONTROL_Parse(const char *line, struct ControlCommand *cmd, char *message, int len);
+/* Carries out cmd (main loop only): 1, or 0 with a message when it cannot
+   (a snapshot that cannot be written). A wait is the caller's to keep. */
+int CONTROL_Apply(const struct ControlCommand *cmd, char *message, int len);
+/* Releases the held keys whose time has come; from every event pass. */
+void CONTROL_Poll(void);
+
+#endif

@@ -1,0 +1,9 @@
+/* Snapshots of the LCD: the picture as the window shows it (magnified
+   twice, 256 x 128) written to a PNG file. */
+#ifndef VELMORA_EMU_SNAPSHOT_H
+#define VELMORA_EMU_SNAPSHOT_H
+
+/* Writes the picture to path: 1, or 0 with a one-line message. */
+int EMU_SaveSnapshot(const char *path, char *message, int len);
+
+#endif
