@@ -1,0 +1,41 @@
+/* The joystick reader: a Linux joystick device (or a file of its events)
+   whose axes move the sticks and knobs and whose buttons set switches. */
+#ifndef VELMORA_EMU_JOYSTICK_H
+#define VELMORA_EMU_JOYSTICK_H
+
+#include "common.h"
+
+/* Axes and buttons beyond these numbers are not read. */
+constexpr int JOYSTICK_MAX_AXES = 16;
+constexpr int JOYSTICK_MAX_BUTTONS = 32;
+constexpr int JOYSTICK_MESSAGE_LEN = 160;  /* room of a message, its end included */
+/* The mapping file, in the filesystem root. */
+constexpr const char JOYSTICK_MAPPING_FILE[] = "joystick.ini";
+
+/* Opens the joystick device at path without blocking (a joystick, or a
+   file or pipe of recorded events): 1, or 0 with one line of message
+   (missing, unreadable, not a joystick); the inputs then stay the keys'. */
+int JOYSTICK_Open(const char *path, char *message, int len);
+/* Lets go of the device; the inputs keep the values it gave them. */
+void JOYSTICK_Close(void);
+/* Whether a device is open. */
+int JOYSTICK_IsOpen(void);
+/* Sets the default assignment, then reads JOYSTICK_MAPPING_FILE in the
+   current directory when there is one: 1, or 0 with one line of message
+   naming the first line in error (the other lines still count). Events
+   wait in the device until the mapping has been read. */
+int JOYSTICK_ReadMapping(char *message, int len);
+/* Reads every waiting event and moves the inputs it names (main loop only).
+   A device that goes away is closed with one message on standard error. */
+void JOYSTICK_Poll(void);
+
+/* The assignment of one axis or button: input is an INP_ number (0: none). */
+struct JoystickMap {
+    u8 input;
+    u8 inverted;
+};
+/* The assignment in force (for the tests and the help text). */
+JoystickMap JOYSTICK_AxisMap(int axis);
+JoystickMap JOYSTICK_ButtonMap(int button);
+
+#endif
