@@ -73,7 +73,10 @@ void HandsetTest::start_program()
     options.cwd = dir_;
     options.stdout_fd = fds[1];
     options.stderr_fd = err;
-    pid_ = spawn({EMU_BINARY}, x_->env(), options);
+    std::vector<std::string> argv = {EMU_BINARY};
+    for (const std::string &arg : program_args())
+        argv.push_back(arg);
+    pid_ = spawn(argv, x_->env(), options);
     close(fds[1]);
     close(err);
 

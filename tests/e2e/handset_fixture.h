@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 #include "picture.h"
@@ -36,6 +37,8 @@ protected:
     virtual const char *started_line() const { return "^Contrast: "; }
     // Changes the scratch tree (its filesystem root is `root`) before the program starts.
     virtual void prepare(const std::string &root) { (void)root; }
+    // The program's arguments after its path (it runs in the scratch directory).
+    virtual std::vector<std::string> program_args() const { return {}; }
 
     // Starts the program again in the same scratch tree (after it ended).
     void start_program();
