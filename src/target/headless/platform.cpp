@@ -8,6 +8,7 @@
 #include <deque>
 
 #include "target.h"
+#include "target/common/emu/control.h"
 #include "target/common/emu/emu.h"
 
 namespace {
@@ -107,9 +108,9 @@ void LCD_Init(void)
 }
 
 /* Each event pass of the window pushes the due LCD rows (a redraw of the
-   picture flushed to the screen, as the window counts them) and takes in
-   the next scripted key event, once the text that event waits for has been
-   printed. */
+   picture flushed to the screen, as the window counts them), lets go of the
+   control channel's held keys whose time has come, and takes in the next
+   scripted key event, once the text that event waits for has been printed. */
 void WINDOW_Check(void)
 {
     window_checks++;
@@ -118,6 +119,7 @@ void WINDOW_Check(void)
         lcd_redraws++;
         window_flushes++;
     }
+    CONTROL_Poll();
     if (scripted_keys.empty())
         return;
     const ScriptedKey event = scripted_keys.front();

@@ -70,6 +70,12 @@ extern TouchScale calibration;
 constexpr u16 EMU_BATTERY_MV = 9000;
 extern u16 battery_mv;
 
+/* The filesystem root FS_Mount changes into: "filesystem/zere10" below the
+   directory the program started in, unless another one (relative to that
+   directory, or absolute) is set before; null or "" sets that one again.
+   1, or 0 when the path does not fit (the root stays as it was). */
+int EMU_SetRoot(const char *path);
+
 /* Keyboard and pointer translation (the window and the tests feed these). */
 int EMU_KeyDown(const char *text, int key, int shift);
 int EMU_KeyUp(const char *text, int key, int shift);

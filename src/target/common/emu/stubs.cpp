@@ -20,6 +20,8 @@ u16 battery_mv = EMU_BATTERY_MV;
 namespace {
 DIR *dh;
 int root_fd = -1;  /* the locked filesystem root */
+constexpr char DEFAULT_ROOT[] = "filesystem/zere10";
+char root[PATH_MAX] = "filesystem/zere10";
 
 void lock_root(void);
 }
@@ -60,9 +62,19 @@ u16 PWR_ReadVoltage(void)
     return battery_mv;
 }
 
+int EMU_SetRoot(const char *path)
+{
+    if (!path || !path[0])
+        path = DEFAULT_ROOT;
+    if (strlen(path) >= sizeof root)
+        return 0;
+    memcpy(root, path, strlen(path) + 1);
+    return 1;
+}
+
 int FS_Mount(void *, const char *)
 {
-    if (chdir("filesystem/zere10") != 0)
+    if (chdir(root) != 0)
         return 0;
     lock_root();
     return 1;
@@ -148,7 +160,7 @@ void lock_root(void)
         return;
     char where[PATH_MAX];
     if (!getcwd(where, sizeof where))
-        tfp_snprintf(where, sizeof where, "filesystem/zere10");
+        tfp_snprintf(where, sizeof where, "%s", root);
     char shown[ESCAPED_SIZE(PATH_MAX)];
     tfp_printf("Filesystem root %s is in use by another copy of the program\n",
                MISC_EscapeText(shown, sizeof shown, where));
