@@ -2,14 +2,13 @@
    picture pixel for pixel, and a path that cannot be written says so. */
 #include <gtest/gtest.h>
 
-#include <png.h>
 #include <sys/stat.h>
 
-#include <array>
+#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "headless.h"
+#include "png_file.h"
 #include "saved_globals.h"
 #include "scratch.h"
 #include "screen/lcd_gfx.h"
@@ -17,49 +16,6 @@
 #include "target/common/emu/snapshot.h"
 
 namespace {
-
-struct Decoded {
-    bool ok = false;
-    png_uint_32 width = 0, height = 0, format = 0;
-    std::vector<u8> pixels;
-};
-
-Decoded read_png(const std::string &path)
-{
-    Decoded out;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return out;
-    out.width = image.width;
-    out.height = image.height;
-    out.format = image.format;
-    image.format = PNG_FORMAT_RGB;
-    out.pixels.resize(PNG_IMAGE_SIZE(image));
-    out.ok = png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr) != 0;
-    return out;
-}
-
-/* The decoded pixels as HEADLESS_LcdPicture draws the LCD. */
-std::string picture_of(const std::vector<u8> &rgb)
-{
-    std::string picture;
-    for (int y = 0; y < LCD_HEIGHT; y++) {
-        for (int x = 0; x < LCD_WIDTH; x++) {
-            bool on = true, off = true;
-            for (int dy = 0; dy < LCD_ZOOM; dy++)
-                for (int dx = 0; dx < LCD_ZOOM; dx++)
-                    for (int c = 0; c < 3; c++) {
-                        const u8 v = rgb[((y * LCD_ZOOM + dy) * IMAGE_WIDTH + x * LCD_ZOOM + dx) * 3 + c];
-                        on = on && v == PIXEL_ON;
-                        off = off && v == PIXEL_OFF;
-                    }
-            picture += on ? '#' : off ? '.' : '?';
-        }
-        picture += '\n';
-    }
-    return picture;
-}
 
 bool exists(const std::string &path)
 {
@@ -92,7 +48,7 @@ TEST_F(Snapshot, HoldsThePictureAsAn8BitRgbPng)
     EXPECT_EQ(file[24], 8) << "bit depth";
     EXPECT_EQ(file[25], 2) << "colour type RGB";
 
-    const Decoded png = read_png("screen.png");
+    const PngFile png = read_png("screen.png");
     ASSERT_TRUE(png.ok);
     EXPECT_EQ(png.width, static_cast<png_uint_32>(IMAGE_WIDTH));
     EXPECT_EQ(png.height, static_cast<png_uint_32>(IMAGE_HEIGHT));
@@ -100,7 +56,7 @@ TEST_F(Snapshot, HoldsThePictureAsAn8BitRgbPng)
     ASSERT_EQ(png.pixels.size(), Gui.image.size());
     EXPECT_TRUE(std::equal(png.pixels.begin(), png.pixels.end(), Gui.image.begin()));
     const std::string picture = HEADLESS_LcdPicture();
-    EXPECT_EQ(picture_of(png.pixels), picture);
+    EXPECT_EQ(HEADLESS_PictureOf(png.pixels.data()), picture);
     EXPECT_NE(picture.find('#'), std::string::npos);
     EXPECT_EQ(picture.find('?'), std::string::npos);
 }
@@ -109,7 +65,7 @@ TEST_F(Snapshot, ReplacesAnEarlierFileWhole)
 {
     write_file("screen.png", std::string(200000, 'x'));
     ASSERT_EQ(EMU_SaveSnapshot("screen.png", message, sizeof message), 1) << message;
-    const Decoded png = read_png("screen.png");
+    const PngFile png = read_png("screen.png");
     ASSERT_TRUE(png.ok);
     EXPECT_TRUE(std::equal(png.pixels.begin(), png.pixels.end(), Gui.image.begin()));
     EXPECT_LT(read_file("screen.png").size(), 200000u);

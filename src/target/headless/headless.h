@@ -30,5 +30,7 @@ bool HEADLESS_TickRunning(void);
 void HEADLESS_SetVoltage(u16 mv);
 /* The LCD picture as 64 rows of 128 characters: '#' lit, '.' unlit, '?' other. */
 std::string HEADLESS_LcdPicture(void);
+/* The same for a picture laid out as Gui.image (IMAGE_WIDTH x IMAGE_HEIGHT RGB). */
+std::string HEADLESS_PictureOf(const u8 *rgb);
 
 #endif

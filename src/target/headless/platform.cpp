@@ -79,7 +79,7 @@ int HEADLESS_WindowFlushes(void) { return window_flushes; }
 int HEADLESS_LcdRedraws(void) { return lcd_redraws; }
 bool HEADLESS_TickRunning(void) { return tick_running; }
 
-std::string HEADLESS_LcdPicture(void)
+std::string HEADLESS_PictureOf(const u8 *rgb)
 {
     std::string picture;
     for (int y = 0; y < LCD_HEIGHT; y++) {
@@ -88,7 +88,7 @@ std::string HEADLESS_LcdPicture(void)
             for (int dy = 0; dy < LCD_ZOOM; dy++)
                 for (int dx = 0; dx < LCD_ZOOM; dx++)
                     for (int c = 0; c < 3; c++) {
-                        const u8 v = Gui.image[((y * LCD_ZOOM + dy) * IMAGE_WIDTH + x * LCD_ZOOM + dx) * 3 + c];
+                        const u8 v = rgb[((y * LCD_ZOOM + dy) * IMAGE_WIDTH + x * LCD_ZOOM + dx) * 3 + c];
                         on = on && v == PIXEL_ON;
                         off = off && v == PIXEL_OFF;
                     }
@@ -97,6 +97,11 @@ std::string HEADLESS_LcdPicture(void)
         picture += '\n';
     }
     return picture;
+}
+
+std::string HEADLESS_LcdPicture(void)
+{
+    return HEADLESS_PictureOf(Gui.image.data());
 }
 
 /* The platform seams */
