@@ -37,10 +37,29 @@ struct ControlCommand {
 /* Parses one line (without its end): 1 with cmd filled, or 0 with one
    line of message; parsing changes nothing. */
 int CONTROL_Parse(const char *line, struct ControlCommand *cmd, char *message, int len);
+/* The same for the n bytes at line, which may hold any bytes (a zero byte
+   is junk like any other control character). */
+int CONTROL_ParseText(const char *line, int n, struct ControlCommand *cmd, char *message, int len);
 /* Carries out cmd (main loop only): 1, or 0 with a message when it cannot
    (a snapshot that cannot be written). A wait is the caller's to keep. */
 int CONTROL_Apply(const struct ControlCommand *cmd, char *message, int len);
 /* Releases the held keys whose time has come; from every event pass. */
 void CONTROL_Poll(void);
+/* The directory relative snapshot paths are taken from (the one the
+   program was started in): 1, or 0 when dir does not fit. */
+int CONTROL_SetBaseDir(const char *dir);
+/* Forgets the timed releases of held keys (the keys stay as they are). */
+void CONTROL_Reset(void);
+
+/* A decimal number ("-7", "7.4", ".5", "+100.25") in millionths: 1, or 0
+   for text that is not one or lies beyond +-CONTROL_DECIMAL_LIMIT. Digits
+   past the sixth decimal are dropped. */
+constexpr s64 CONTROL_DECIMAL_LIMIT = 1000000000;
+int CONTROL_ReadDecimal(const char *text, s64 *millionths);
+/* a / b rounded to the nearest, halves away from zero (b > 0) */
+constexpr s64 CONTROL_RoundDiv(s64 a, s64 b)
+{
+    return a >= 0 ? (a + b / 2) / b : -((-a + b / 2) / b);
+}
 
 #endif

@@ -79,6 +79,11 @@ int EMU_SetRoot(const char *path);
 /* Keyboard and pointer translation (the window and the tests feed these). */
 int EMU_KeyDown(const char *text, int key, int shift);
 int EMU_KeyUp(const char *text, int key, int shift);
+/* A handset button (BUT_*) pressed, released, or pressed and released so
+   that the next button scan still sees it once. 0 for no such button. */
+int EMU_PressButton(int button);
+int EMU_ReleaseButton(int button);
+int EMU_TapButton(int button);
 /* A pointer press or drag at window position (x, y); down = 0 on release. */
 void EMU_Pointer(int down, int x, int y);
 /* The read-out text of a value on the channel scale ("%6.2f%%"). */

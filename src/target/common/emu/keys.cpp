@@ -129,9 +129,7 @@ int EMU_KeyDown(const char *text, int key, int shift)
 {
     const int button = lookup_button(text, key, shift);
     if (button != BUT_NONE) {
-        Gui.buttons |= BUTTON_MASK(button);
-        Gui.unseen_presses |= BUTTON_MASK(button);
-        Gui.pending_releases &= ~BUTTON_MASK(button);
+        EMU_PressButton(button);
         Gui.pressed_by[button - 1] = key;
         return 1;
     }
@@ -147,15 +145,38 @@ int EMU_KeyUp(const char *, int key, int)
 {
     for (int i = 0; i < BUT_LAST - 1; i++) {
         if (Gui.pressed_by[i] == key) {
-            /* a tap that came and went between two scans is seen by the next one */
-            if (Gui.unseen_presses & BUTTON_MASK(i + 1))
-                Gui.pending_releases |= BUTTON_MASK(i + 1);
-            else
-                Gui.buttons &= ~BUTTON_MASK(i + 1);
+            EMU_ReleaseButton(i + 1);
             Gui.pressed_by[i] = 0;
         }
     }
     return 1;
+}
+
+int EMU_PressButton(int button)
+{
+    if (button <= BUT_NONE || button >= BUT_LAST)
+        return 0;
+    Gui.buttons |= BUTTON_MASK(button);
+    Gui.unseen_presses |= BUTTON_MASK(button);
+    Gui.pending_releases &= ~BUTTON_MASK(button);
+    return 1;
+}
+
+int EMU_ReleaseButton(int button)
+{
+    if (button <= BUT_NONE || button >= BUT_LAST)
+        return 0;
+    /* a tap that came and went between two scans is seen by the next one */
+    if (Gui.unseen_presses & BUTTON_MASK(button))
+        Gui.pending_releases |= BUTTON_MASK(button);
+    else
+        Gui.buttons &= ~BUTTON_MASK(button);
+    return 1;
+}
+
+int EMU_TapButton(int button)
+{
+    return EMU_PressButton(button) && EMU_ReleaseButton(button);
 }
 
 static_assert(INP_AUX5 < static_cast<int>(std::tuple_size_v<decltype(Gui.input_value)>), "a value for each stick and knob");
