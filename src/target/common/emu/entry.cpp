@@ -1,9 +1,130 @@
-/* The program's entry point: start the firmware, then run its main loop
-   until the power switch or the window ends the process. */
-#include "main.h"
+/* The program's entry point: the command-line options, the start of the
+   firmware, then its main loop until the power switch or the window ends it. */
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
-int main(void)
+#include "main.h"
+#include "misc.h"
+#include "target/common/emu/control.h"
+#include "target/common/emu/control_channel.h"
+#include "target/common/emu/joystick.h"
+#include "target/common/emu/printf.h"
+
+namespace {
+
+constexpr int EXIT_USAGE = 2;
+constexpr const char PROGRAM[] = "emu_zud_orov10";
+constexpr int OPTION_SHOWN = 60;  /* characters of an unknown option in its message */
+
+constexpr const char HELP[] =
+    "Usage: emu_zud_orov10 [--control PATH] [--joystick DEVICE] [--help]\n"
+    "The VODU-10 handset in a window, on the files below ./filesystem/zere10.\n"
+    "\n"
+    "  --control PATH     carry out commands, one a line, from PATH (a named\n"
+    "                     pipe, read writer after writer, or a file) while the\n"
+    "                     window runs; a bad line is one message on standard\n"
+    "                     error and changes nothing:\n"
+    "                       key BUTTON          press and release a button: Enter\n"
+    "                                           (ENT), Exit (ESC), Up, Down, Left,\n"
+    "                                           Right, TRIMLV- ... TRIM_R+\n"
+    "                       hold BUTTON MS      hold it for MS handset milliseconds\n"
+    "                       release BUTTON      let go of a held button\n"
+    "                       input NAME VALUE    a stick or knob in percent\n"
+    "                                           (input THR -100), a switch to a\n"
+    "                                           position (input GEAR 1)\n"
+    "                       telem ITEM VALUE    a telemetry item as the receiver\n"
+    "                                           sent it (telem VOLT1 7.4)\n"
+    "                       trainer FIRST US... trainer inputs from FIRST on, in\n"
+    "                                           microseconds; trainer off\n"
+    "                       snapshot FILE.png   the LCD as a PNG picture\n"
+    "                       wait MS             take the next line MS later\n"
+    "                       quit                power off, saving what changed\n"
+    "                       # ...               a comment\n"
+    "  --joystick DEVICE  move the sticks, knobs and switches with a Linux\n"
+    "                     joystick (/dev/input/js0); joystick.ini in the\n"
+    "                     filesystem root changes its assignment.\n"
+    "  --help             show this text and end.\n"
+    "Relative paths are taken from the directory the program was started in.\n";
+
+struct Options {
+    const char *control = nullptr;
+    const char *joystick = nullptr;
+    bool help = false;
+};
+
+/* The options that take a value, and where each value goes. */
+struct ValueOption {
+    const char *name;
+    const char *Options::*value;
+    const char *what;
+};
+constexpr ValueOption VALUE_OPTIONS[] = {
+    {"--control", &Options::control, "a path"},
+    {"--joystick", &Options::joystick, "a device"},
+};
+
+/* 1 with options filled, or 0 with one line of message. Both "--name
+   VALUE" and "--name=VALUE" are taken. */
+int parse_options(int argc, char **argv, Options *options, char *message, int len)
 {
+    for (int i = 1; i < argc; i++) {
+        const char *arg = argv[i];
+        if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
+            options->help = true;
+            continue;
+        }
+        const ValueOption *found = nullptr;
+        const char *value = nullptr;
+        for (const ValueOption &option : VALUE_OPTIONS) {
+            const size_t n = strlen(option.name);
+            if (strncmp(arg, option.name, n) != 0 || (arg[n] != '\0' && arg[n] != '='))
+                continue;
+            found = &option;
+            value = arg[n] == '=' ? arg + n + 1 : (i + 1 < argc ? argv[++i] : nullptr);
+        }
+        if (!found) {
+            tfp_snprintf(message, len, "%s: unknown option %s", PROGRAM, MISC_Escaped<OPTION_SHOWN>(arg).text);
+            return 0;
+        }
+        if (!value || !value[0]) {
+            tfp_snprintf(message, len, "%s: %s needs %s", PROGRAM, found->name, found->what);
+            return 0;
+        }
+        options->*found->value = value;
+    }
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    Options options;
+    char message[std::max(CONTROL_MESSAGE_LEN, JOYSTICK_MESSAGE_LEN)];
+    if (!parse_options(argc, argv, &options, message, sizeof message)) {
+        fprintf(stderr, "%s (%s --help lists the options)\n", message, PROGRAM);
+        return EXIT_USAGE;
+    }
+    if (options.help) {
+        fputs(HELP, stdout);
+        return 0;
+    }
+    /* the start-up changes into the filesystem root: what the user named
+       is taken from here */
+    char start_dir[PATH_MAX];
+    if (!getcwd(start_dir, sizeof start_dir) || !CONTROL_SetBaseDir(start_dir))
+        fprintf(stderr, "%s: the start directory is unknown; snapshot paths are taken from the filesystem root\n",
+                PROGRAM);
+    if (options.control && !CONTROL_OpenChannel(options.control, message, sizeof message))
+        fprintf(stderr, "%s\n", message);
+    if (options.joystick && !JOYSTICK_Open(options.joystick, message, sizeof message))
+        fprintf(stderr, "%s\n", message);
+
     MAIN_Startup();
+    if (JOYSTICK_IsOpen() && !JOYSTICK_ReadMapping(message, sizeof message))
+        fprintf(stderr, "%s\n", message);
     MAIN_Run();
 }

@@ -17,6 +17,9 @@
 #include "main.h"
 #include "mixer.h"
 #include "target.h"
+#include "target/common/emu/control.h"
+#include "target/common/emu/control_channel.h"
+#include "target/common/emu/joystick.h"
 #include "target/zud_orov10/capabilities.h"
 
 namespace {
@@ -180,11 +183,16 @@ void LCD_Init(void)
 }
 
 /* The event pass damages the due rows first: FLTK runs the check callbacks
-   and draws what is damaged before it reads the pending events. */
+   and draws what is damaged before it reads the pending events. The
+   control channel and the joystick are read here too, so that what they
+   move is seen by the same pass as the keys (never from the tick). */
 void WINDOW_Check(void)
 {
     LcdRows rows;
     if (LCD_TakeDueRows(CLOCK_getms(), &rows))
         image->damage_rows(rows);
     Fl::check();
+    CONTROL_Service();
+    CONTROL_Poll();
+    JOYSTICK_Poll();
 }
