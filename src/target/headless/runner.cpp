@@ -1,0 +1,342 @@
+/* The headless runner's run: start-up, script lines through the control
+   channel, the clock and main loop between them, output and exit status. */
+#include "runner.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "headless.h"
+#include "main.h"
+#include "misc.h"
+#include "target.h"
+#include "target/common/emu/control.h"
+#include "target/common/emu/emu.h"
+#include "target/common/emu/printf.h"
+
+namespace {
+
+constexpr char PROGRAM[] = "velmora-run";
+/* Handset time a power-off is given before the runner gives up on it. */
+constexpr u32 POWER_OFF_LIMIT_MS = 60000;
+/* Room of a printed line looked at for diagnostics; a longer one is looked
+   at in parts that overlap by the longest pattern. */
+constexpr int OUTPUT_LINE = 512;
+constexpr int PATTERN_OVERLAP = 16;
+
+constexpr bool patterns_fit_the_overlap()
+{
+    for (const char *pattern : RUNNER_DIAGNOSTICS)
+        if (std::char_traits<char>::length(pattern) > PATTERN_OVERLAP)
+            return false;
+    return true;
+}
+static_assert(patterns_fit_the_overlap(), "a pattern cut between two parts of a long line is still found");
+
+struct Run {
+    bool active;       /* between a start and its end (or the exit) */
+    bool problem;      /* a diagnostic or a bad line so far */
+    bool reported;     /* the first diagnostic has been named on err */
+    FILE *out;
+    FILE *err;
+    const char *script_name;
+    int line_number;   /* of the script line being carried out */
+    char start_dir[PATH_MAX];
+    char pending[OUTPUT_LINE];  /* the printed line not yet ended */
+    int pending_len;
+};
+Run run;
+
+constexpr const char USAGE[] =
+    "Usage: velmora-run --root DIR --script FILE\n"
+    "Runs the handset firmware on a virtual clock, as fast as the machine allows,\n"
+    "driven by a script of control lines, and prints what the firmware prints.\n"
+    "\n"
+    "  --root DIR     the filesystem root to start on (the folder of tx.ini and models/)\n"
+    "  --script FILE  the script, one command a line ('-': standard input);\n"
+    "                 'wait MS' lets MS handset milliseconds pass; snapshot files\n"
+    "                 are relative to the directory the runner was started in\n"
+    "  --help         this text\n"
+    "\n"
+    "At the end of a script without 'quit' the runner ends without powering off\n"
+    "(nothing is saved); 'quit' is the normal power-off with its saves.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the script ran and the firmware printed no diagnostic\n"
+    "  1  the power-off at 'quit' could not save the changed files\n"
+    "  2  bad options, a missing root or script, or the root in use by another copy\n"
+    "  3  the firmware printed a diagnostic line, or a script line was bad or\n"
+    "     could not be carried out (its message on standard error)\n";
+
+void message(const char *text)
+{
+    if (run.line_number > 0)
+        fprintf(run.err, "%s:%d: %s\n", run.script_name, run.line_number, text);
+    else
+        fprintf(run.err, "%s: %s\n", PROGRAM, text);
+}
+
+/* The first diagnostic is named on err, after the script line it followed. */
+void check_line(const char *line)
+{
+    if (run.reported || !RUNNER_IsDiagnostic(line))
+        return;
+    run.problem = true;
+    run.reported = true;
+    char text[CONTROL_MESSAGE_LEN + OUTPUT_LINE];
+    tfp_snprintf(text, sizeof text, "the firmware printed a diagnostic: %s", line);
+    message(text);
+}
+
+/* What the firmware printed since the last look goes out, line by line
+   looked at for diagnostics. */
+void drain_output(void)
+{
+    const std::string text = HEADLESS_TakeOutput();
+    if (text.empty())
+        return;
+    fwrite(text.data(), 1, text.size(), run.out);
+    for (const char c : text) {
+        if (c == '\n') {
+            run.pending[run.pending_len] = '\0';
+            check_line(run.pending);
+            run.pending_len = 0;
+            continue;
+        }
+        if (run.pending_len == OUTPUT_LINE - 1) {
+            run.pending[run.pending_len] = '\0';
+            check_line(run.pending);
+            memmove(run.pending, run.pending + OUTPUT_LINE - 1 - PATTERN_OVERLAP, PATTERN_OVERLAP);
+            run.pending_len = PATTERN_OVERLAP;
+        }
+        run.pending[run.pending_len++] = c;
+    }
+}
+
+void flush_pending(void)
+{
+    drain_output();
+    if (run.pending_len > 0) {
+        run.pending[run.pending_len] = '\0';
+        check_line(run.pending);
+        run.pending_len = 0;
+    }
+    fflush(run.out);
+}
+
+/* The process ends in the firmware's power-off: its output goes out, and
+   a clean power-off after a problem ends with the runner's status. */
+void at_exit(int status, void *)
+{
+    if (!run.active)
+        return;
+    run.active = false;
+    flush_pending();
+    fflush(run.err);
+    if (status == RUNNER_OK && run.problem)
+        _exit(RUNNER_PROBLEM);
+}
+
+/* One main-loop pass when one is due, as MAIN_Run waits for it, else one
+   tick of the clock. */
+void step(void)
+{
+    if (priority_ready) {
+        EventLoop();
+        drain_output();
+    } else {
+        HEADLESS_Tick(1);
+    }
+}
+
+bool is_directory(const char *path)
+{
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int usage_error(FILE *err, const char *text, const char *arg)
+{
+    char shown[ESCAPED_SIZE(64)];
+    fprintf(err, "%s: %s%s (see %s --help)\n", PROGRAM, text, arg ? MISC_EscapeText(shown, sizeof shown, arg) : "",
+            PROGRAM);
+    return RUNNER_USAGE;
+}
+
+/* The value of an option given as "--name VALUE" or "--name=VALUE". */
+bool option_value(const char *name, int argc, char *const argv[], int *i, const char **value)
+{
+    const size_t len = strlen(name);
+    const char *arg = argv[*i];
+    if (strncmp(arg, name, len) != 0)
+        return false;
+    if (arg[len] == '=') {
+        *value = arg + len + 1;
+        return true;
+    }
+    if (arg[len] != '\0')
+        return false;
+    *value = *i + 1 < argc ? argv[++*i] : nullptr;
+    return true;
+}
+
+} // namespace
+
+bool RUNNER_IsDiagnostic(const char *line)
+{
+    for (const char *pattern : RUNNER_DIAGNOSTICS)
+        if (strstr(line, pattern))
+            return true;
+    return false;
+}
+
+int RUNNER_Start(const char *root, FILE *out, FILE *err)
+{
+    static bool handler_set;
+    run = Run{};
+    run.out = out;
+    run.err = err;
+    run.script_name = PROGRAM;
+    char absolute[PATH_MAX];
+    if (!getcwd(run.start_dir, sizeof run.start_dir) || !realpath(root, absolute) || !is_directory(absolute) ||
+        !EMU_SetRoot(absolute)) {
+        usage_error(err, "no filesystem root at ", root);
+        return 0;
+    }
+    CONTROL_SetBaseDir(run.start_dir);
+    CONTROL_Reset();
+    if (!handler_set) {
+        on_exit(at_exit, nullptr);
+        handler_set = true;
+    }
+    run.active = true;
+    HEADLESS_Reset();
+    MAIN_Startup();
+    drain_output();
+    /* the main loop's first pass comes at once */
+    while (priority_ready)
+        step();
+    return 1;
+}
+
+void RUNNER_Wait(u32 ms)
+{
+    const u32 end = CLOCK_getms() + ms;
+    while (static_cast<s32>(CLOCK_getms() - end) < 0)
+        step();
+}
+
+int RUNNER_Line(const char *line, int number)
+{
+    run.line_number = number;
+    ControlCommand cmd;
+    char text[CONTROL_MESSAGE_LEN];
+    if (!CONTROL_Parse(line, &cmd, text, sizeof text) || !CONTROL_Apply(&cmd, text, sizeof text)) {
+        message(text);
+        run.problem = true;
+        return 0;
+    }
+    drain_output();
+    if (cmd.kind == CONTROL_WAIT)
+        RUNNER_Wait(static_cast<u32>(cmd.values[0]));
+    if (cmd.kind == CONTROL_QUIT) {
+        /* the power-off ends the process in the next pass */
+        RUNNER_Wait(POWER_OFF_LIMIT_MS);
+        message("the handset did not power off");
+        run.problem = true;
+    }
+    fflush(run.out);
+    return 1;
+}
+
+void RUNNER_Script(FILE *script)
+{
+    char line[CONTROL_LINE_MAX + 3];
+    int number = 0;
+    for (;;) {
+        int c = getc(script);
+        if (c == EOF)
+            return;
+        int n = 0, nul_at = 0;
+        while (c != EOF && c != '\n') {
+            if (c == '\0' && !nul_at)
+                nul_at = n + 1;
+            if (n < static_cast<int>(sizeof line) - 1)
+                line[n++] = static_cast<char>(c);
+            c = getc(script);
+        }
+        line[n] = '\0';
+        number++;
+        if (nul_at) {
+            run.line_number = number;
+            char text[CONTROL_MESSAGE_LEN];
+            tfp_snprintf(text, sizeof text, "the line holds a byte that is not text (0x00 at column %d)", nul_at);
+            message(text);
+            run.problem = true;
+            continue;
+        }
+        RUNNER_Line(line, number);
+    }
+}
+
+int RUNNER_End(void)
+{
+    /* the handset stops where it is: no more mixer, page or protocol passes */
+    CLOCK_ClearMsecCallback(MEDIUM_PRIORITY);
+    CLOCK_ClearMsecCallback(LOW_PRIORITY);
+    CLOCK_StopTimer();
+    priority_ready = 0;
+    flush_pending();
+    fflush(run.err);
+    run.active = false;
+    run.line_number = 0;
+    if (run.start_dir[0] && chdir(run.start_dir) != 0)
+        message("could not go back to the directory the run started in");
+    return run.problem ? RUNNER_PROBLEM : RUNNER_OK;
+}
+
+int RUNNER_Main(int argc, char *const argv[], FILE *in, FILE *out, FILE *err)
+{
+    const char *root = nullptr, *script_path = nullptr;
+    for (int i = 1; i < argc; i++) {
+        const char *value = nullptr;
+        if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) {
+            fputs(USAGE, out);
+            return RUNNER_OK;
+        }
+        if (option_value("--root", argc, argv, &i, &value)) {
+            if (!value)
+                return usage_error(err, "--root needs a directory", nullptr);
+            root = value;
+        } else if (option_value("--script", argc, argv, &i, &value)) {
+            if (!value)
+                return usage_error(err, "--script needs a file", nullptr);
+            script_path = value;
+        } else {
+            return usage_error(err, "unknown option ", argv[i]);
+        }
+    }
+    if (!root)
+        return usage_error(err, "no --root given", nullptr);
+    if (!script_path)
+        return usage_error(err, "no --script given", nullptr);
+    FILE *script = strcmp(script_path, "-") == 0 ? in : fopen(script_path, "r");
+    if (!script || is_directory(script_path)) {
+        if (script && script != in)
+            fclose(script);
+        return usage_error(err, "cannot read the script ", script_path);
+    }
+    if (!RUNNER_Start(root, out, err)) {
+        if (script != in)
+            fclose(script);
+        return RUNNER_USAGE;
+    }
+    run.script_name = script == in ? "-" : script_path;
+    RUNNER_Script(script);
+    if (script != in)
+        fclose(script);
+    return RUNNER_End();
+}

@@ -1,0 +1,50 @@
+/* The headless runner: the firmware on the headless platform's clock, run
+   as fast as the machine allows and driven by a script of control lines. */
+#ifndef VELMORA_RUNNER_H
+#define VELMORA_RUNNER_H
+
+#include <array>
+#include <cstdio>
+
+#include "common.h"
+
+/* Exit statuses of the runner. At a "quit" the firmware's own status at
+   power-off is kept when it is not 0. */
+enum RunnerStatus {
+    RUNNER_OK = 0,
+    RUNNER_SAVE_FAILED = 1,  /* the power-off could not save the changed files */
+    RUNNER_USAGE = 2,        /* bad options, no root or script (or the root in use) */
+    RUNNER_PROBLEM = 3,      /* the firmware printed a diagnostic, or a script line was bad */
+};
+
+/* What the firmware prints that counts as a diagnostic: a line holding any
+   of these. */
+constexpr std::array<const char *, 8> RUNNER_DIAGNOSTICS = {
+    "Couldn't", "Could not", "Unknown", "Failed", "ERROR", "Error", "Invalid", "not built",
+};
+bool RUNNER_IsDiagnostic(const char *line);
+
+/* The program: options, then the script run to its end or its "quit".
+   Reads a script "-" from in; prints the firmware's output on out and the
+   runner's messages on err. Returns the exit status, or ends the process
+   with it at a "quit". */
+int RUNNER_Main(int argc, char *const argv[], FILE *in, FILE *out, FILE *err);
+
+/* The steps of RUNNER_Main. Start: the firmware started on root (a
+   filesystem root, the folder of tx.ini and models/), snapshots relative to
+   the current directory: 1, or 0 with a message on err. */
+int RUNNER_Start(const char *root, FILE *out, FILE *err);
+/* One script line (number counted from 1, for the messages): parsed,
+   carried out, and a wait run; 0 for a bad line (its message on err). */
+int RUNNER_Line(const char *line, int number);
+/* Every line of script until its end or a "quit". */
+void RUNNER_Script(FILE *script);
+/* The handset runs ms milliseconds: ticks and main-loop passes as the
+   program runs them. */
+void RUNNER_Wait(u32 ms);
+/* Ends a run without powering off (nothing is saved; the handset's timed
+   callbacks stop): the status (RUNNER_OK or RUNNER_PROBLEM), back in the
+   directory the run started in. */
+int RUNNER_End(void);
+
+#endif

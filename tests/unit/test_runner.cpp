@@ -1,0 +1,311 @@
+/* The headless runner on a scratch copy of the bundled filesystem: scripts
+   that inject telemetry and trainer input, snapshots, bad lines, options,
+   diagnostics and the exit statuses, in-process and as the built program. */
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "headless.h"
+#include "mixer.h"
+#include "music.h"
+#include "png_file.h"
+#include "runner.h"
+#include "scratch.h"
+#include "startup_fixture.h"
+#include "telemetry.h"
+#include "target/common/emu/control.h"
+
+namespace {
+
+std::string contents(FILE *fh)
+{
+    fflush(fh);
+    rewind(fh);
+    std::string text;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, fh)) > 0)
+        text.append(buf, n);
+    return text;
+}
+
+class Runner : public StartupTest {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        out = tmpfile();
+        err = tmpfile();
+        ASSERT_TRUE(out && err);
+    }
+    void TearDown() override
+    {
+        fclose(out);
+        fclose(err);
+        CONTROL_Reset();
+        StartupTest::TearDown();
+    }
+    std::string root() const { return scratch.path() + "/filesystem/zere10"; }
+
+    /* Runs the program in this process on the script (given on standard input). */
+    int run_args(std::vector<std::string> args, const std::string &script = "")
+    {
+        args.insert(args.begin(), "velmora-run");
+        std::vector<char *> argv;
+        for (std::string &arg : args)
+            argv.push_back(arg.data());
+        FILE *in = fmemopen(const_cast<char *>(script.data()), script.size(), "r");
+        const int status = RUNNER_Main(static_cast<int>(argv.size()), argv.data(), in, out, err);
+        fclose(in);
+        return status;
+    }
+    int run(const std::string &script) { return run_args({"--root", root(), "--script", "-"}, script); }
+
+    /* The bundled model the handset starts on. */
+    void start_on_model(int num)
+    {
+        std::string tx = read_file(tx_path());
+        const size_t at = tx.find("current_model=");
+        tx.replace(at, tx.find('\n', at) - at, "current_model=" + std::to_string(num));
+        write_file(tx_path(), tx);
+    }
+
+    static void clear(FILE *fh)
+    {
+        fflush(fh);
+        ASSERT_EQ(ftruncate(fileno(fh), 0), 0);
+        rewind(fh);
+    }
+
+    FILE *out = nullptr;
+    FILE *err = nullptr;
+};
+
+/* A low receiver voltage, sent again and again as a receiver would, sounds
+   the model's alarm on it with its own tune. The bundled model's alarm on
+   Volt1 watches for 4.2 V or more; here it watches for 4.2 V or less. */
+TEST_F(Runner, InjectedLowVoltageSoundsTheTelemetryAlarmTune)
+{
+    std::string model = read_file(root_path("models/model2.ini"));
+    const size_t at = model.find("[telemalarm1]\nsource=Volt1\n");
+    ASSERT_NE(at, std::string::npos);
+    model.insert(at + 27, "above=1\n");
+    write_file(root_path("models/model2.ini"), model);
+
+    struct Case {
+        const char *volt;
+        bool alarm;
+    };
+    for (const Case c : {Case{"3.9", true}, Case{"4.5", false}}) {
+        SCOPED_TRACE(c.volt);
+        start_on_model(2);
+        ASSERT_EQ(chdir(root().c_str()), 0);
+        write_distinct_tunes(sections.data(), MUSIC_TOTAL);
+        ASSERT_EQ(chdir(scratch.path().c_str()), 0);
+        std::string script = "wait 1000\n";
+        for (int i = 0; i < 20; i++)
+            script += std::string("telem VOLT1 ") + c.volt + "\nwait 200\n";
+        EXPECT_EQ(run(script), RUNNER_OK) << contents(err);
+        EXPECT_EQ(contents(err), "");
+        EXPECT_EQ(TELEMETRY_HasAlarm(TELEM_VODU_VOLT1) != 0, c.alarm);
+        EXPECT_EQ(MUSIC_GetTune()->notes[0].duration - 1 == MUSIC_TELEMALARM1, c.alarm);
+        HEADLESS_UndoStartup();
+    }
+}
+
+/* With the trainer switch on, the trainer port's pulses drive the
+   channels it is mapped to (1500 us the centre, 400 us a full throw). */
+TEST_F(Runner, TrainerValuesMoveTheTrainerDrivenChannels)
+{
+    struct Case {
+        const char *lines;
+        s16 ch[4];
+    };
+    const Case cases[] = {
+        {"input GEAR 1\ntrainer 1 1900 1500 1300 1600\n", {10000, 0, -5000, 2500}},
+        /* the sticks as they stand, ELE and THR by the stick mode of tx.ini */
+        {"input GEAR 0\ntrainer 1 1900 1500 1300 1600\n", {-10000, -2000, 4000, 0}},
+        {"input GEAR 1\ntrainer 3 1100\n", {0, 0, -10000, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lines);
+        start_on_model(9);
+        for (volatile s16 &value : ppmChannels)
+            value = 0;
+        ppmSync = 0;
+        const std::string script =
+            std::string("wait 500\ninput ELE 40\ninput AIL -20\ninput THR -100\n") + c.lines + "wait 100\n";
+        EXPECT_EQ(run(script), RUNNER_OK) << contents(err);
+        for (int i = 0; i < 4; i++)
+            EXPECT_EQ(Channels[i], c.ch[i]) << "channel " << i + 1;
+        HEADLESS_UndoStartup();
+    }
+}
+
+/* A snapshot written relative to the directory the run started in. */
+TEST_F(Runner, SnapshotEqualsTheLcdPicture)
+{
+    EXPECT_EQ(run("wait 1500\nsnapshot shot.png\n"), RUNNER_OK) << contents(err);
+    const PngFile png = read_png(scratch.path() + "/shot.png");
+    ASSERT_TRUE(png.ok);
+    ASSERT_EQ(png.pixels.size(), Gui.image.size());
+    EXPECT_TRUE(std::equal(png.pixels.begin(), png.pixels.end(), Gui.image.begin()));
+    const std::string picture = HEADLESS_LcdPicture();
+    EXPECT_EQ(HEADLESS_PictureOf(png.pixels.data()), picture);
+    EXPECT_NE(picture.find('#'), std::string::npos);
+    EXPECT_EQ(picture.find('?'), std::string::npos);
+}
+
+/* The handset clock moves by exactly the waits, and the firmware's output
+   comes out as it is printed. */
+TEST_F(Runner, WaitsAdvanceTheHandsetClockAndTheOutputIsPrinted)
+{
+    EXPECT_EQ(run("wait 1234\n# a comment\n\nwait 766\n"), RUNNER_OK);
+    EXPECT_EQ(CLOCK_getms(), 5100u + 2000u);
+    const std::string printed = contents(out);
+    EXPECT_EQ(printed.rfind("Brightness: 1\n", 0), 0u) << printed;
+    EXPECT_NE(printed.find("Contrast: 5\n"), std::string::npos);
+    EXPECT_EQ(contents(err), "");
+}
+
+TEST_F(Runner, ABadLineGivesItsMessageWithItsNumberAndTheRunGoesOn)
+{
+    struct Case {
+        std::string script;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"wait 10\nfrobnicate 3\nwait 10\n", "-:2: unknown command"},
+        {"input THR 500\n", "-:1: "},
+        {"wait\n", "-:1: "},
+        {"key\n", "-:1: "},
+        {"wait 10\n" + std::string(400, 'w') + "\n", "-:2: the line is longer than 255 characters"},
+        {std::string("wait 10\nkey \x01\xff\n", 14), "-:2: the line holds a byte that is not text"},
+        {std::string("wait 1\n\0junk\n", 13), "-:2: the line holds a byte that is not text (0x00 at column 1)"},
+        {"snapshot missing/dir/shot.png\n", "-:1: Couldn't write snapshot"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.script);
+        clear(err);
+        EXPECT_EQ(run(c.script), RUNNER_PROBLEM);
+        const std::string messages = contents(err);
+        EXPECT_EQ(messages.rfind(c.message, 0), 0u) << messages;
+        EXPECT_EQ(messages.find('\n'), messages.size() - 1) << "one line: " << messages;
+        HEADLESS_UndoStartup();
+    }
+    /* the lines after a bad one are still carried out */
+    clear(err);
+    const u32 before = CLOCK_getms();
+    EXPECT_EQ(run("bogus\nwait 700\n"), RUNNER_PROBLEM);
+    EXPECT_EQ(CLOCK_getms() - before, 100u + 700u);
+}
+
+TEST_F(Runner, AFirmwareDiagnosticGivesANonZeroStatus)
+{
+    write_file(root_path("models/model1.ini"), "name=Broken\n[radio]\nprotocol=NoSuchThing\n");
+    EXPECT_EQ(run("wait 200\n"), RUNNER_PROBLEM);
+    const std::string messages = contents(err);
+    EXPECT_NE(messages.find("the firmware printed a diagnostic"), std::string::npos) << messages;
+    EXPECT_EQ(messages.find('\n'), messages.size() - 1) << "named once: " << messages;
+
+    for (const char *line : {"Couldn't open file: x", "Unknown protocol", "Error 3", "radio Failed"})
+        EXPECT_TRUE(RUNNER_IsDiagnostic(line)) << line;
+    for (const char *line : {"Brightness: 5", "Radio Channels: 04 08 0c", "beep"})
+        EXPECT_FALSE(RUNNER_IsDiagnostic(line)) << line;
+}
+
+TEST_F(Runner, OptionsAndTheirMessages)
+{
+    write_file("script.txt", "wait 10\n");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char *message;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, RUNNER_USAGE, "velmora-run: unknown option --bogus"},
+        {{"--script", "script.txt"}, RUNNER_USAGE, "velmora-run: no --root given"},
+        {{"--root", "filesystem/zere10"}, RUNNER_USAGE, "velmora-run: no --script given"},
+        {{"--root", "nowhere", "--script", "script.txt"}, RUNNER_USAGE, "velmora-run: no filesystem root at nowhere"},
+        {{"--root", "script.txt", "--script", "script.txt"}, RUNNER_USAGE, "velmora-run: no filesystem root at"},
+        {{"--root", "filesystem/zere10", "--script", "none.txt"}, RUNNER_USAGE, "velmora-run: cannot read the script"},
+        {{"--root", "filesystem/zere10", "--script"}, RUNNER_USAGE, "velmora-run: --script needs a file"},
+        {{"--root=filesystem/zere10", "--script=script.txt"}, RUNNER_OK, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        clear(err);
+        EXPECT_EQ(run_args(c.args), c.status);
+        const std::string messages = contents(err);
+        EXPECT_EQ(messages.rfind(c.message, 0), 0u) << messages;
+        EXPECT_LE(std::count(messages.begin(), messages.end(), '\n'), 1);
+        HEADLESS_UndoStartup();
+    }
+    EXPECT_EQ(run_args({"--help"}), RUNNER_OK);
+    const std::string help = contents(out);
+    EXPECT_NE(help.find("Usage: velmora-run --root DIR --script FILE"), std::string::npos);
+    for (const char *status : {"  0  ", "  1  ", "  2  ", "  3  "})
+        EXPECT_NE(help.find(status), std::string::npos) << status;
+}
+
+/* "quit" is the power-off: the firmware's status, or the runner's after a
+   problem; the changed files are saved. */
+TEST_F(Runner, QuitPowersOffWithItsSaves)
+{
+    struct Case {
+        const char *script;
+        int status;
+    };
+    for (const Case c : {Case{"wait 300\nquit\n", RUNNER_OK}, Case{"wait 300\nnonsense\nquit\n", RUNNER_PROBLEM}}) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EXIT(run(c.script), ::testing::ExitedWithCode(c.status), "");
+    }
+
+    /* a missing language file sets language 0: the settings have changed */
+    std::string tx = read_file(tx_path());
+    tx.replace(tx.find("language=0"), 10, "language=3");
+    write_file(tx_path(), tx);
+    EXPECT_EXIT(run("wait 300\nquit\n"), ::testing::ExitedWithCode(RUNNER_OK), "");
+    EXPECT_NE(read_file(tx_path()).find("language=0"), std::string::npos) << "saved at the power-off";
+
+    tx = read_file(tx_path());
+    tx.replace(tx.find("language=0"), 10, "language=3");
+    write_file(tx_path(), tx);
+    ASSERT_EQ(mkdir((tx_path() + ".tmp").c_str(), 0755), 0);
+    EXPECT_EXIT(run("wait 300\nquit\n"), ::testing::ExitedWithCode(RUNNER_SAVE_FAILED), "");
+    EXPECT_EQ(read_file(tx_path()), tx);
+
+    /* without quit nothing is saved */
+    ASSERT_EQ(rmdir((tx_path() + ".tmp").c_str()), 0);
+    EXPECT_EQ(run("wait 300\n"), RUNNER_OK);
+    EXPECT_EQ(read_file(tx_path()), tx);
+}
+
+/* The built program, with its real exit status and output streams. */
+TEST_F(Runner, TheBuiltProgram)
+{
+    write_file("good.txt", "wait 500\nsnapshot shot.png\nquit\n");
+    write_file("bad.txt", "wait 500\nhold ENT\n");
+    const std::string program = std::string(VELMORA_BINARY_DIR) + "/velmora-run --root filesystem/zere10 --script ";
+    int status = system((program + "good.txt > out.txt 2> err.txt").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), RUNNER_OK) << read_file("err.txt");
+    EXPECT_EQ(read_file("out.txt").rfind("Brightness: 1\n", 0), 0u);
+    EXPECT_EQ(read_file("err.txt"), "");
+    EXPECT_EQ(read_file("shot.png").compare(1, 3, "PNG"), 0);
+
+    status = system((program + "- < bad.txt > out.txt 2> err.txt").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), RUNNER_PROBLEM);
+    EXPECT_EQ(read_file("err.txt").rfind("-:2: ", 0), 0u) << read_file("err.txt");
+
+    status = system((program + "good.txt --frob 2> err.txt").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), RUNNER_USAGE);
+}
+
+} // namespace
