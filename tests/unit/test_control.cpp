@@ -15,6 +15,7 @@
 #include "target/common/emu/control.h"
 #include "target/common/emu/emu.h"
 #include "target/zud_orov10/capabilities.h"
+#include "config/tx.h"
 #include "telemetry.h"
 
 namespace {
@@ -415,4 +416,170 @@ TEST_F(ControlApply, TrainerPulsesReachTheTrainerInputs)
     run("trainer off");
     EXPECT_EQ(ppmSync, 0);
     EXPECT_EQ(ppmChannels[0], 1000) << "the last values stay, as the port keeps them";
+}
+
+namespace {
+
+/* Telemetry lines go through the record as a receiver's frames would */
+class ControlTelemetry : public GlobalsTest {
+protected:
+    void SetUp() override
+    {
+        memset(&Telemetry, 0, sizeof Telemetry);
+        Transmitter.telem = 0;
+    }
+    void TearDown() override { memset(&Telemetry, 0, sizeof Telemetry); }
+    void run(const char *line)
+    {
+        ControlCommand cmd;
+        char message[CONTROL_MESSAGE_LEN];
+        ASSERT_EQ(CONTROL_Parse(line, &cmd, message, sizeof message), 1) << line << ": " << message;
+        ASSERT_EQ(CONTROL_Apply(&cmd, message, sizeof message), 1) << line << ": " << message;
+    }
+    std::string fails(const char *line)
+    {
+        ControlCommand cmd;
+        char message[CONTROL_MESSAGE_LEN];
+        if (CONTROL_Parse(line, &cmd, message, sizeof message))
+            return "parsed";
+        return message;
+    }
+    struct Case {
+        const char *line;
+        int item;
+        s32 value;
+    };
+    void check(int type, u8 units, const std::vector<Case> &cases)
+    {
+        for (const Case &c : cases) {
+            memset(&Telemetry, 0, sizeof Telemetry);
+            TELEMETRY_SetType(type);
+            Transmitter.telem = units;
+            run(c.line);
+            EXPECT_EQ(TELEMETRY_GetValue(c.item), c.value) << c.line;
+            EXPECT_NE(TELEMETRY_IsUpdated(c.item), 0u) << c.line;
+            for (int other = 1; other <= TELEM_GPS_HEADING; other++)
+                if (other != c.item) {
+                    EXPECT_EQ(TELEMETRY_IsUpdated(other), 0u) << c.line << " marks " << other;
+                }
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(ControlTelemetry, VoduItemsInTheUnitsThePagesShow)
+{
+    check(TELEM_VODU, 0, {
+        {"telem VOLT1 7.4", TELEM_VODU_VOLT1, 74},
+        {"telem volt2 12.06", TELEM_VODU_VOLT2, 121},
+        {"telem Volt3 0", TELEM_VODU_VOLT3, 0},
+        {"telem TEMP1 25", TELEM_VODU_TEMP1, 25},
+        {"telem TEMP4 -12", TELEM_VODU_TEMP4, -12},
+        {"telem RPM1 12000", TELEM_VODU_RPM1, 12000},
+        {"telem RPM2 65535", TELEM_VODU_RPM2, 65535},
+        {"telem Latitude 48.5", TELEM_GPS_LAT, 48 * 3600000 + 1800000},
+        {"telem LONGITUDE -11.25", TELEM_GPS_LONG, -(11 * 3600000 + 900000)},
+        {"telem altitude 520.5", TELEM_GPS_ALT, 520500},
+        {"telem speed 12.345", TELEM_GPS_SPEED, 12345},
+        {"telem time 13:45:30 2026-12-22", TELEM_GPS_TIME,
+         static_cast<s32>(26u << 26 | 12u << 22 | 22u << 17 | 13u << 12 | 45u << 6 | 30u)},
+        {"telem time 01:02:03", TELEM_GPS_TIME, static_cast<s32>(1u << 12 | 2u << 6 | 3u)},
+    });
+    check(TELEM_VODU, TELEMUNIT_FAREN | TELEMUNIT_FEET, {
+        {"telem TEMP2 212", TELEM_VODU_TEMP2, 100},
+        {"telem TEMP2 -40", TELEM_VODU_TEMP2, -40},
+        {"telem altitude 328", TELEM_GPS_ALT, 100000},
+        {"telem speed 2.237", TELEM_GPS_SPEED, 1000},
+    });
+}
+
+TEST_F(ControlTelemetry, DsmItemsByTheirOwnNames)
+{
+    check(TELEM_DSM, 0, {
+        {"telem FadesA 3", TELEM_DSM_FLOG_FADESA, 3},
+        {"telem fadesr 255", TELEM_DSM_FLOG_FADESR, 255},
+        {"telem Loss 7", TELEM_DSM_FLOG_FRAMELOSS, 7},
+        {"telem Holds 1", TELEM_DSM_FLOG_HOLDS, 1},
+        {"telem Volt1 4.9", TELEM_DSM_FLOG_VOLT1, 49},
+        {"telem Volt2 11.1", TELEM_DSM_FLOG_VOLT2, 111},
+        {"telem RPM 3000", TELEM_DSM_FLOG_RPM1, 3000},
+        {"telem Temp 41", TELEM_DSM_FLOG_TEMP1, 41},
+    });
+    TELEMETRY_SetType(TELEM_DSM);
+    EXPECT_EQ(fails("telem RPM1 3000"), "unknown telemetry item RPM1");
+    EXPECT_EQ(fails("telem TEMP2 3"), "unknown telemetry item TEMP2");
+    EXPECT_EQ(fails("telem FadesA 256"), "the value 256 is out of range for the item");
+    TELEMETRY_SetType(TELEM_VODU);
+    EXPECT_EQ(fails("telem FadesA 3"), "unknown telemetry item FadesA");
+}
+
+TEST_F(ControlTelemetry, GpsGroupSetsPositionAndAltitude)
+{
+    for (int type : {TELEM_VODU, TELEM_DSM}) {
+        memset(&Telemetry, 0, sizeof Telemetry);
+        TELEMETRY_SetType(type);
+        run("telem GPS 48.1,11.5,520");
+        EXPECT_EQ(TELEMETRY_GetValue(TELEM_GPS_LAT), 48 * 3600000 + 360000);
+        EXPECT_EQ(TELEMETRY_GetValue(TELEM_GPS_LONG), 11 * 3600000 + 1800000);
+        EXPECT_EQ(TELEMETRY_GetValue(TELEM_GPS_ALT), 520000);
+        for (int item : {TELEM_GPS_LAT, TELEM_GPS_LONG, TELEM_GPS_ALT})
+            EXPECT_NE(TELEMETRY_IsUpdated(item), 0u) << item;
+        EXPECT_EQ(TELEMETRY_IsUpdated(TELEM_GPS_SPEED), 0u);
+    }
+    memset(&Telemetry, 0, sizeof Telemetry);
+    run("telem gps -33.9, -151.2");
+    EXPECT_EQ(TELEMETRY_GetValue(TELEM_GPS_LAT), -(33 * 3600000 + 3240000));
+    EXPECT_EQ(TELEMETRY_GetValue(TELEM_GPS_LONG), -(151 * 3600000 + 720000));
+    EXPECT_EQ(TELEMETRY_IsUpdated(TELEM_GPS_ALT), 0u);
+
+    const struct {
+        const char *line;
+        const char *message;
+    } bad[] = {
+        {"telem GPS 48.1", "the item takes at least 2 values"},
+        {"telem GPS 48.1,11.5,520,3", "the item takes at most 3 values"},
+        {"telem GPS 91,11.5", "the value 91 is out of range for the item"},
+        {"telem GPS 48,180.5", "the value 180.5 is out of range for the item"},
+        {"telem GPS 48,,520", "a value is missing"},
+        {"telem GPS 48,11,", "a value is missing"},
+        {"telem GPS 48,east", "the value east is not a number"},
+        {"telem time 25:00:00", "the time 25:00:00 is out of range"},
+        {"telem time 12:00", "the time 12:00 is not HH:MM:SS [YYYY-MM-DD]"},
+        {"telem time 12:00:00 2026-12", "the time 12:00:00 2026-12 is not HH:MM:SS [YYYY-MM-DD]"},
+        {"telem Altitude 1,2", "the item takes at most 1 value"},
+    };
+    memset(&Telemetry, 0, sizeof Telemetry);
+    for (const auto &b : bad) {
+        EXPECT_EQ(fails(b.line), b.message) << b.line;
+        EXPECT_EQ(TELEMETRY_IsUpdated(255), 0u) << b.line;
+    }
+}
+
+TEST_F(ControlTelemetry, ALowVoltageSoundsItsAlarm)
+{
+    TELEMETRY_SetType(TELEM_VODU);
+    memset(Model.telem_alarm, 0, sizeof Model.telem_alarm);
+    Model.telem_alarm[0] = TELEM_VODU_VOLT1;
+    Model.telem_alarm_val[0] = 70;
+    Model.telem_flags = 1;  /* at or below */
+    u32 now = 100000;
+    run("telem VOLT1 7.4");
+    for (int i = 0; i < 60; i++, now += 100) {
+        HEADLESS_SetClock(now);
+        TELEMETRY_Alarm();
+    }
+    EXPECT_EQ(TELEMETRY_HasAlarm(TELEM_VODU_VOLT1), 0);
+    run("telem VOLT1 6.8");
+    for (int i = 0; i < 30; i++, now += 100) {
+        HEADLESS_SetClock(now);
+        TELEMETRY_Alarm();
+    }
+    EXPECT_EQ(TELEMETRY_HasAlarm(TELEM_VODU_VOLT1), 1);
+    run("telem VOLT1 7.4");
+    for (int i = 0; i < 30; i++, now += 100) {
+        HEADLESS_SetClock(now);
+        TELEMETRY_Alarm();
+    }
+    EXPECT_EQ(TELEMETRY_HasAlarm(TELEM_VODU_VOLT1), 0);
 }
