@@ -18,6 +18,10 @@ namespace {
 /* A line, a carriage return before its end and one byte more that tells
    an overlong line */
 constexpr int BUF_LEN = CONTROL_LINE_MAX + 2;
+/* After a key line the next line waits until a scan has seen the press and
+   this long after: the scans run every 5 ms, so the one after sees the
+   release and two taps of one key stay two presses. */
+constexpr u32 KEY_GAP_MS = 10;
 
 struct Channel {
     int fd = -1;
@@ -29,6 +33,9 @@ struct Channel {
     u32 line = 0;           /* number of the last line begun */
     bool waiting = false;
     u32 wait_until = 0;
+    bool key_pending = false;  /* a key line's press is still to be seen */
+    bool key_seen = false;
+    u32 key_seen_at = 0;
 };
 
 Channel channel;
@@ -59,21 +66,37 @@ void take_line(const char *text, int n)
         report(channel.line, message);
         return;
     }
+    if (cmd.kind == CONTROL_KEY || cmd.kind == CONTROL_HOLD || cmd.kind == CONTROL_RELEASE) {
+        channel.key_pending = true;
+        channel.key_seen = false;
+    }
     if (cmd.kind == CONTROL_WAIT && cmd.values[0] > 0) {
         channel.waiting = true;
         channel.wait_until = CLOCK_getms() + static_cast<u32>(cmd.values[0]);
     }
 }
 
-/* No line is taken while a wait runs or a key press is still unseen */
+/* No line is taken while a wait runs or a key line's press is unseen */
 bool held_back(void)
 {
+    const u32 now = CLOCK_getms();
     if (channel.waiting) {
-        if (static_cast<s32>(CLOCK_getms() - channel.wait_until) < 0)
+        if (static_cast<s32>(now - channel.wait_until) < 0)
             return true;
         channel.waiting = false;
     }
-    return Gui.unseen_presses != 0;
+    if (channel.key_pending) {
+        if (Gui.unseen_presses)
+            return true;
+        if (!channel.key_seen) {
+            channel.key_seen = true;
+            channel.key_seen_at = now;
+        }
+        if (now - channel.key_seen_at < KEY_GAP_MS)
+            return true;
+        channel.key_pending = false;
+    }
+    return false;
 }
 
 /* Takes the whole lines in the buffer until one holds the rest back */

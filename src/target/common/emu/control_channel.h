@@ -10,8 +10,8 @@
 int CONTROL_OpenChannel(const char *path, char *message, int len);
 /* Takes the lines that are there and carries them out, writing each
    message to standard error as "control: line N: message". No line is
-   taken while a wait runs or while a key pressed by an earlier line has
-   not been seen by a button scan. From every event pass (main loop). */
+   taken while a wait runs, nor after a key line until button scans have
+   seen its press and its release. From every event pass (main loop). */
 void CONTROL_Service(void);
 /* 1 while a channel is open or lines of it are still to be taken */
 int CONTROL_ChannelOpen(void);
