@@ -146,12 +146,12 @@ bool read_value(ValueKind kind, const char *text, s32 *value, char *message, int
         ok = in_range(v, 0, 255);
         break;
     case KIND_LATITUDE:
-        v = CONTROL_RoundDiv(m * PER_DEGREE, MILLION);
-        ok = in_range(v, -90 * PER_DEGREE, 90 * PER_DEGREE);
+        ok = in_range(m, -90 * MILLION, 90 * MILLION);
+        v = ok ? CONTROL_RoundDiv(m * PER_DEGREE, MILLION) : 0;
         break;
     case KIND_LONGITUDE:
-        v = CONTROL_RoundDiv(m * PER_DEGREE, MILLION);
-        ok = in_range(v, -180 * PER_DEGREE, 180 * PER_DEGREE);
+        ok = in_range(m, -180 * MILLION, 180 * MILLION);
+        v = ok ? CONTROL_RoundDiv(m * PER_DEGREE, MILLION) : 0;
         break;
     case KIND_ALTITUDE:
         /* feet are shown as mm * 328 / 100 / 1000 */

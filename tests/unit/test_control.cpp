@@ -541,6 +541,8 @@ TEST_F(ControlTelemetry, GpsGroupSetsPositionAndAltitude)
         {"telem GPS 48.1,11.5,520,3", "the item takes at most 3 values"},
         {"telem GPS 91,11.5", "the value 91 is out of range for the item"},
         {"telem GPS 48,180.5", "the value 180.5 is out of range for the item"},
+        {"telem GPS -31350350,1", "the value -31350350 is out of range for the item"},
+        {"telem GPS 1,999999999.9", "the value 999999999.9 is out of range for the item"},
         {"telem GPS 48,,520", "a value is missing"},
         {"telem GPS 48,11,", "a value is missing"},
         {"telem GPS 48,east", "the value east is not a number"},
