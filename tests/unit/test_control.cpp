@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "buttons.h"
@@ -11,6 +13,7 @@
 #include "config/model.h"
 #include "headless.h"
 #include "saved_globals.h"
+#include "scratch.h"
 #include "target.h"
 #include "target/common/emu/control.h"
 #include "target/common/emu/emu.h"
@@ -584,4 +587,28 @@ TEST_F(ControlTelemetry, ALowVoltageSoundsItsAlarm)
         TELEMETRY_Alarm();
     }
     EXPECT_EQ(TELEMETRY_HasAlarm(TELEM_VODU_VOLT1), 0);
+}
+
+TEST_F(ControlApply, SnapshotPathsAreTakenFromTheBaseDirectory)
+{
+    ScratchDir scratch("control-shot");
+    ASSERT_EQ(mkdir("root", 0755), 0);
+    ASSERT_EQ(CONTROL_SetBaseDir(scratch.path().c_str()), 1);
+    ASSERT_EQ(chdir("root"), 0);  /* as the program changes into the filesystem root */
+    run("snapshot shot.png");
+    run(("snapshot " + scratch.path() + "/root/abs.png").c_str());
+    ASSERT_EQ(chdir(".."), 0);
+    struct stat st;
+    EXPECT_EQ(stat("shot.png", &st), 0);
+    EXPECT_NE(stat("root/shot.png", &st), 0);
+    EXPECT_EQ(stat("root/abs.png", &st), 0);
+
+    ControlCommand cmd;
+    char message[CONTROL_MESSAGE_LEN];
+    ASSERT_EQ(CONTROL_Parse("snapshot no/such/dir/x.png", &cmd, message, sizeof message), 1);
+    EXPECT_EQ(CONTROL_Apply(&cmd, message, sizeof message), 0);
+    EXPECT_NE(message[0], '\0');
+    EXPECT_EQ(strchr(message, '\n'), nullptr);
+    EXPECT_EQ(CONTROL_SetBaseDir(std::string(CONTROL_PATH_LEN, 'd').c_str()), 0);
+    EXPECT_EQ(CONTROL_SetBaseDir(""), 1);
 }
