@@ -23,6 +23,15 @@
 
 namespace {
 
+/* Parses and carries out a line that must be good */
+void run(const char *line)
+{
+    ControlCommand cmd;
+    char message[CONTROL_MESSAGE_LEN];
+    ASSERT_EQ(CONTROL_Parse(line, &cmd, message, sizeof message), 1) << line << ": " << message;
+    ASSERT_EQ(CONTROL_Apply(&cmd, message, sizeof message), 1) << line << ": " << message;
+}
+
 struct GoodLine {
     const char *line;
     ControlKind kind;
@@ -267,13 +276,6 @@ protected:
         HEADLESS_ScanAt(now + 5);
         ppmSync = 0;
     }
-    void run(const char *line)
-    {
-        ControlCommand cmd;
-        char message[CONTROL_MESSAGE_LEN];
-        ASSERT_EQ(CONTROL_Parse(line, &cmd, message, sizeof message), 1) << line << ": " << message;
-        ASSERT_EQ(CONTROL_Apply(&cmd, message, sizeof message), 1) << line << ": " << message;
-    }
     /* scans every 5 ms, polling the timed releases before each as an event pass does */
     void scan_for(u32 ms)
     {
@@ -432,13 +434,6 @@ protected:
         Transmitter.telem = 0;
     }
     void TearDown() override { memset(&Telemetry, 0, sizeof Telemetry); }
-    void run(const char *line)
-    {
-        ControlCommand cmd;
-        char message[CONTROL_MESSAGE_LEN];
-        ASSERT_EQ(CONTROL_Parse(line, &cmd, message, sizeof message), 1) << line << ": " << message;
-        ASSERT_EQ(CONTROL_Apply(&cmd, message, sizeof message), 1) << line << ": " << message;
-    }
     std::string fails(const char *line)
     {
         ControlCommand cmd;

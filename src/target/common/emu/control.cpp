@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <strings.h>
 
 #include "config/language.h"
 #include "config/model.h"
@@ -185,20 +186,6 @@ bool is_blank(char c)
     return c == ' ' || c == '\t';
 }
 
-bool case_equal(const char *a, const char *b)
-{
-    for (; *a && *b; a++, b++) {
-        char x = *a, y = *b;
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return *a == *b;
-}
-
 /* The length of a UTF-8 character that is not a control at p (avail
    bytes there), or 0 */
 int text_char(const u8 *p, int avail)
@@ -294,7 +281,7 @@ int find_button(const char *name)
         if (mapstrcasecmp(name, tx_button_names[b]) == 0 || mapstrcasecmp(name, INPUT_ButtonName(b)) == 0)
             return b;
     for (const ButtonAlias &alias : button_aliases)
-        if (case_equal(name, alias.name))
+        if (strcasecmp(name, alias.name) == 0)
             return alias.button;
     return BUT_NONE;
 }
@@ -417,7 +404,7 @@ bool parse_telem(const char *line, int n, const CommandRow &row, const Tokens &t
 
 bool parse_trainer(const CommandRow &row, const Tokens &t, ControlCommand &cmd, char *message, int len)
 {
-    if (t.count == 2 && case_equal(t.token[1], "off")) {
+    if (t.count == 2 && strcasecmp(t.token[1], "off") == 0) {
         cmd.count = 0;
         return true;
     }
@@ -552,7 +539,7 @@ int CONTROL_ParseText(const char *line, int n, struct ControlCommand *cmd, char 
     if (t.count == 0 || t.token[0][0] == '#')
         return 1;
     for (const CommandRow &row : commands) {
-        if (!case_equal(t.token[0], row.name))
+        if (strcasecmp(t.token[0], row.name) != 0)
             continue;
         ControlCommand parsed{};
         parsed.kind = row.kind;
