@@ -434,6 +434,9 @@ protected:
         Transmitter.telem = 0;
     }
     void TearDown() override { memset(&Telemetry, 0, sizeof Telemetry); }
+    /* Marked updated in this period (the last period's marks are the
+       alarm pass's, left by earlier tests) */
+    static bool marked(int item) { return Telemetry.updated[item / 8] & (1u << (item % 8)); }
     std::string fails(const char *line)
     {
         ControlCommand cmd;
@@ -455,10 +458,10 @@ protected:
             Transmitter.telem = units;
             run(c.line);
             EXPECT_EQ(TELEMETRY_GetValue(c.item), c.value) << c.line;
-            EXPECT_NE(TELEMETRY_IsUpdated(c.item), 0u) << c.line;
+            EXPECT_TRUE(marked(c.item)) << c.line;
             for (int other = 1; other <= TELEM_GPS_HEADING; other++)
                 if (other != c.item) {
-                    EXPECT_EQ(TELEMETRY_IsUpdated(other), 0u) << c.line << " marks " << other;
+                    EXPECT_FALSE(marked(other)) << c.line << " marks " << other;
                 }
         }
     }
@@ -522,14 +525,14 @@ TEST_F(ControlTelemetry, GpsGroupSetsPositionAndAltitude)
         EXPECT_EQ(TELEMETRY_GetValue(TELEM_GPS_LONG), 11 * 3600000 + 1800000);
         EXPECT_EQ(TELEMETRY_GetValue(TELEM_GPS_ALT), 520000);
         for (int item : {TELEM_GPS_LAT, TELEM_GPS_LONG, TELEM_GPS_ALT})
-            EXPECT_NE(TELEMETRY_IsUpdated(item), 0u) << item;
-        EXPECT_EQ(TELEMETRY_IsUpdated(TELEM_GPS_SPEED), 0u);
+            EXPECT_TRUE(marked(item)) << item;
+        EXPECT_FALSE(marked(TELEM_GPS_SPEED));
     }
     memset(&Telemetry, 0, sizeof Telemetry);
     run("telem gps -33.9, -151.2");
     EXPECT_EQ(TELEMETRY_GetValue(TELEM_GPS_LAT), -(33 * 3600000 + 3240000));
     EXPECT_EQ(TELEMETRY_GetValue(TELEM_GPS_LONG), -(151 * 3600000 + 720000));
-    EXPECT_EQ(TELEMETRY_IsUpdated(TELEM_GPS_ALT), 0u);
+    EXPECT_FALSE(marked(TELEM_GPS_ALT));
 
     const struct {
         const char *line;
@@ -552,7 +555,8 @@ TEST_F(ControlTelemetry, GpsGroupSetsPositionAndAltitude)
     memset(&Telemetry, 0, sizeof Telemetry);
     for (const auto &b : bad) {
         EXPECT_EQ(fails(b.line), b.message) << b.line;
-        EXPECT_EQ(TELEMETRY_IsUpdated(255), 0u) << b.line;
+        for (u8 bits : Telemetry.updated)
+            EXPECT_EQ(bits, 0) << b.line;
     }
 }
 

@@ -293,6 +293,7 @@ int RUNNER_End(void)
     fflush(run.err);
     run.active = false;
     run.line_number = 0;
+    EMU_SetRoot(nullptr); /* the next start in this process finds the bundled root */
     if (run.start_dir[0] && chdir(run.start_dir) != 0)
         message("could not go back to the directory the run started in");
     return run.problem ? RUNNER_PROBLEM : RUNNER_OK;

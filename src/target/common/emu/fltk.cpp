@@ -183,16 +183,16 @@ void LCD_Init(void)
 }
 
 /* The event pass damages the due rows first: FLTK runs the check callbacks
-   and draws what is damaged before it reads the pending events. The
-   control channel and the joystick are read here too, so that what they
-   move is seen by the same pass as the keys (never from the tick). */
+   and draws what is damaged before it reads the pending events. Timed keys
+   and the joystick are read here too, so that what they move is seen by the
+   same pass as the keys (never from the tick); the control channel's lines
+   are taken at the power-switch check, between drawings. */
 void WINDOW_Check(void)
 {
     LcdRows rows;
     if (LCD_TakeDueRows(CLOCK_getms(), &rows))
         image->damage_rows(rows);
     Fl::check();
-    CONTROL_Service();
     CONTROL_Poll();
     JOYSTICK_Poll();
 }

@@ -11,6 +11,7 @@
 
 #include "misc.h"
 #include "target.h"
+#include "target/common/emu/control_channel.h"
 #include "target/common/emu/emu.h"
 
 volatile s16 ppmChannels[8];
@@ -40,9 +41,13 @@ u32 ScanButtons(void)
 
 void PWR_Init(void) {}
 
+/* The main loop and the loops that wait outside it look here between their
+   drawings, so the control channel's lines (a snapshot among them) are
+   taken here and never in the middle of a picture. */
 int PWR_CheckPowerSwitch(void)
 {
     WINDOW_Check();
+    CONTROL_Service();
     return Gui.powerdown;
 }
 
