@@ -22,6 +22,9 @@ namespace {
 class ControlChannel : public GlobalsTest {
 protected:
     ScratchDir scratch{"control"};
+    /* passes of 5 ms from a key line to the one that takes the next line:
+       its own, the scan's, then the gap */
+    static constexpr int KEY_PASSES = static_cast<int>(CONTROL_KEY_GAP_MS / 5) + 1;
     u32 now = 50000;
     u32 scanned = 0;  /* buttons the scans saw held, all passes together */
     int enter_presses = 0;
@@ -115,7 +118,7 @@ TEST_F(ControlChannel, AFileIsReadToItsEndOnceWithItsWaits)
                          "quit");  /* the last line without its end */
     open_channel("script");
     /* each key waits for a scan to see its press and the next its release */
-    const std::string errors = errors_of(7);
+    const std::string errors = errors_of(2 * KEY_PASSES + 1); /* up to the pass that takes the wait */
     EXPECT_EQ(errors, "control: line 4: unknown command bogus\n");
     EXPECT_EQ(enter_presses, 2) << "each key is seen by scans of its own";
     const u32 wait_start = now;
@@ -163,10 +166,10 @@ TEST_F(ControlChannel, PipeLinesSplitAcrossWritesAndWriters)
         w.put("key ENT");
     }
     /* the writer went away in the middle of a line: the line ends with it */
-    EXPECT_EQ(errors_of(2), "");
+    EXPECT_EQ(errors_of(KEY_PASSES + 2), "");
     EXPECT_EQ(enter_presses, 2);
     EXPECT_EQ(CONTROL_ChannelOpen(), 1) << "the pipe stays open for the next writer";
-    passes(20);
+    passes(KEY_PASSES + 2);
     {
         Writer w("pipe");
         ASSERT_TRUE(w.ok());

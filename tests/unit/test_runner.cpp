@@ -161,6 +161,27 @@ TEST_F(Runner, SnapshotEqualsTheLcdPicture)
     EXPECT_EQ(picture.find('?'), std::string::npos);
 }
 
+/* Key lines one after another are each seen as a press of their own, as
+   when time passes between them. */
+TEST_F(Runner, KeyLinesInARowAreSeparatePresses)
+{
+    start_on_model(16); /* a fixed id: no bind dialog at the start */
+    const auto picture_after = [this](const std::string &keys) {
+        EXPECT_EQ(run("wait 5000\n" + keys), RUNNER_OK) << contents(err); /* past the splash */
+        const std::string picture = HEADLESS_LcdPicture();
+        HEADLESS_UndoStartup();
+        CONTROL_Reset();
+        HEADLESS_Reset();
+        HEADLESS_SetClock(5000);
+        return picture;
+    };
+    const std::string in_a_row = picture_after("key ENT\nkey DOWN\nkey DOWN\n");
+    const std::string spaced = picture_after("key ENT\nwait 300\nkey DOWN\nwait 300\nkey DOWN\nwait 300\n");
+    const std::string one_down = picture_after("key ENT\nwait 300\nkey DOWN\nwait 300\n");
+    EXPECT_EQ(in_a_row, spaced);
+    EXPECT_NE(in_a_row, one_down);
+}
+
 /* The handset clock moves by exactly the waits, and the firmware's output
    comes out as it is printed. */
 TEST_F(Runner, WaitsAdvanceTheHandsetClockAndTheOutputIsPrinted)

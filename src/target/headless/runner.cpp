@@ -22,6 +22,7 @@ namespace {
 constexpr char PROGRAM[] = "velmora-run";
 /* Handset time a power-off is given before the runner gives up on it. */
 constexpr u32 POWER_OFF_LIMIT_MS = 60000;
+constexpr int KEY_SCAN_LIMIT_MS = 1000;  /* a key line waits at most so long for its scan */
 /* Room of a printed line looked at for diagnostics; a longer one is looked
    at in parts that overlap by the longest pattern. */
 constexpr int OUTPUT_LINE = 512;
@@ -242,6 +243,12 @@ int RUNNER_Line(const char *line, int number)
     drain_output();
     if (cmd.kind == CONTROL_WAIT)
         RUNNER_Wait(static_cast<u32>(cmd.values[0]));
+    if (cmd.kind == CONTROL_KEY || cmd.kind == CONTROL_HOLD || cmd.kind == CONTROL_RELEASE) {
+        /* as on the channel of the window: the next line once a scan has seen it */
+        for (int i = 0; Gui.unseen_presses && i < KEY_SCAN_LIMIT_MS; i++)
+            RUNNER_Wait(1);
+        RUNNER_Wait(CONTROL_KEY_GAP_MS);
+    }
     if (cmd.kind == CONTROL_QUIT) {
         /* the power-off ends the process in the next pass */
         RUNNER_Wait(POWER_OFF_LIMIT_MS);

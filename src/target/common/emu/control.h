@@ -9,6 +9,11 @@ constexpr int CONTROL_LINE_MAX = 255;     /* characters of a line, its end not c
 constexpr int CONTROL_MESSAGE_LEN = 160;  /* room of a message, its end included */
 constexpr int CONTROL_MAX_VALUES = 8;
 constexpr int CONTROL_PATH_LEN = 256;
+/* After a key line the next line waits until a button scan has seen the
+   press and this long after: the scan after it sees the release (two taps
+   of one key stay two presses), and a pass of the pages (every 100 ms)
+   takes in what the key did, a page it opened, before the next key. */
+constexpr u32 CONTROL_KEY_GAP_MS = 120;
 
 enum ControlKind : u8 {
     CONTROL_NONE = 0,   /* a blank line or a comment ('#'): nothing to do */

@@ -18,10 +18,6 @@ namespace {
 /* A line, a carriage return before its end and one byte more that tells
    an overlong line */
 constexpr int BUF_LEN = CONTROL_LINE_MAX + 2;
-/* After a key line the next line waits until a scan has seen the press and
-   this long after: the scans run every 5 ms, so the one after sees the
-   release and two taps of one key stay two presses. */
-constexpr u32 KEY_GAP_MS = 10;
 
 struct Channel {
     int fd = -1;
@@ -92,7 +88,7 @@ bool held_back(void)
             channel.key_seen = true;
             channel.key_seen_at = now;
         }
-        if (now - channel.key_seen_at < KEY_GAP_MS)
+        if (now - channel.key_seen_at < CONTROL_KEY_GAP_MS)
             return true;
         channel.key_pending = false;
     }
