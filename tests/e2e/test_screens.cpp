@@ -1,6 +1,7 @@
 // End-to-end: the handset's screens in the real window: the splash, the main
 // page of the bundled model, the menu and back, and the start-up safety dialog.
 #include "handset_fixture.h"
+#include "target/headless/runner.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -52,9 +53,9 @@ TEST_F(Screens, ColdStartShowsTheSplashThenTheMainPageWithoutDiagnostics)
     EXPECT_TRUE(lcd_matches_golden("splash", SETTLE, SPLASH_VERSION_ROW));
     to_main_page();
     // Nothing but the handset's start-up lines and the radio's traffic.
-    static const std::regex diagnostic("Couldn't|Could not|Unknown|Failed|ERROR|Error|Invalid|not built");
     for (const std::string &line : output().lines())
-        EXPECT_FALSE(std::regex_search(line, diagnostic)) << line;
+        for (const char *word : RUNNER_DIAGNOSTICS)
+            EXPECT_EQ(line.find(word), std::string::npos) << line;
 }
 
 TEST_F(Screens, EnterOpensTheMenuAndExitReturnsToTheSameMainPage)

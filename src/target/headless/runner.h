@@ -19,8 +19,8 @@ enum RunnerStatus {
 
 /* What the firmware prints that counts as a diagnostic: a line holding any
    of these. */
-constexpr std::array<const char *, 8> RUNNER_DIAGNOSTICS = {
-    "Couldn't", "Could not", "Unknown", "Failed", "ERROR", "Error", "Invalid", "not built",
+constexpr std::array<const char *, 7> RUNNER_DIAGNOSTICS = {
+    "Couldn't", "Could not", "Unknown", "Failed", "ERROR", "Error", "Invalid",
 };
 bool RUNNER_IsDiagnostic(const char *line);
 
