@@ -251,11 +251,30 @@ RunResult command_line(const std::string &args)
     return run({"/bin/sh", "-c", std::string(EMU_BINARY) + " " + args + " 2>&1"}, {}, after(SETTLE));
 }
 
+// The filesystem root named by --root (relative to the start directory),
+// where the default root is missing.
+class OtherRoot : public HandsetTest {
+protected:
+    void prepare(const std::string &root) override
+    {
+        const std::string moved = scratch() + "/elsewhere";
+        ASSERT_EQ(system(("mkdir -p " + moved + " && mv " + root + " " + moved + "/").c_str()), 0);
+    }
+    std::vector<std::string> program_args() const override { return {"--root", "elsewhere/zere10"}; }
+};
+
+TEST_F(OtherRoot, TheHandsetStartsOnTheRootNamedByTheOption)
+{
+    // the settings of that root were read, and the model's radio starts
+    EXPECT_EQ(next_line("^Radio Channels: "), "Radio Channels: 04 08 0c");
+    EXPECT_TRUE(running());
+}
+
 TEST(CommandLine, HelpListsTheOptions)
 {
     const RunResult help = command_line("--help");
     EXPECT_TRUE(WIFEXITED(help.status) && WEXITSTATUS(help.status) == 0) << help.status;
-    for (const char *option : {"--control PATH", "--joystick DEVICE", "--help"})
+    for (const char *option : {"--root DIR", "--control PATH", "--joystick DEVICE", "--help"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option << " is not listed:\n" << help.out;
 }
 
@@ -267,6 +286,7 @@ TEST(CommandLine, UnknownOptionOrMissingValueIsOneMessageAndStatusTwo)
     } cases[] = {
         {"--frobnicate", "emu_zud_orov10: unknown option --frobnicate"},
         {"--control", "emu_zud_orov10: --control needs a path"},
+        {"--root", "emu_zud_orov10: --root needs a folder"},
         {"--joystick=", "emu_zud_orov10: --joystick needs a device"},
         {"--control x extra", "emu_zud_orov10: unknown option extra"},
     };

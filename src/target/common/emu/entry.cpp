@@ -10,6 +10,7 @@
 #include "misc.h"
 #include "target/common/emu/control.h"
 #include "target/common/emu/control_channel.h"
+#include "target/common/emu/emu.h"
 #include "target/common/emu/joystick.h"
 #include "target/common/emu/printf.h"
 
@@ -20,9 +21,11 @@ constexpr const char PROGRAM[] = "emu_zud_orov10";
 constexpr int OPTION_SHOWN = 60;  /* characters of an unknown option in its message */
 
 constexpr const char HELP[] =
-    "Usage: emu_zud_orov10 [--control PATH] [--joystick DEVICE] [--help]\n"
-    "The VODU-10 handset in a window, on the files below ./filesystem/zere10.\n"
+    "Usage: emu_zud_orov10 [--root DIR] [--control PATH] [--joystick DEVICE] [--help]\n"
+    "The VODU-10 handset in a window, on the files of a filesystem root.\n"
     "\n"
+    "  --root DIR         the filesystem root, the folder of tx.ini and models/\n"
+    "                     (./filesystem/zere10 unless given)\n"
     "  --control PATH     carry out commands, one a line, from PATH (a named\n"
     "                     pipe, read writer after writer, or a file) while the\n"
     "                     window runs; a bad line is one message on standard\n"
@@ -50,6 +53,7 @@ constexpr const char HELP[] =
     "Relative paths are taken from the directory the program was started in.\n";
 
 struct Options {
+    const char *root = nullptr;
     const char *control = nullptr;
     const char *joystick = nullptr;
     bool help = false;
@@ -62,6 +66,7 @@ struct ValueOption {
     const char *what;
 };
 constexpr ValueOption VALUE_OPTIONS[] = {
+    {"--root", &Options::root, "a folder"},
     {"--control", &Options::control, "a path"},
     {"--joystick", &Options::joystick, "a device"},
 };
@@ -118,6 +123,10 @@ int main(int argc, char **argv)
     if (!getcwd(start_dir, sizeof start_dir) || !CONTROL_SetBaseDir(start_dir))
         fprintf(stderr, "%s: the start directory is unknown; snapshot paths are taken from the filesystem root\n",
                 PROGRAM);
+    if (options.root && !EMU_SetRoot(options.root)) {
+        fprintf(stderr, "%s: the root path is too long\n", PROGRAM);
+        return EXIT_USAGE;
+    }
     if (options.control && !CONTROL_OpenChannel(options.control, message, sizeof message))
         fprintf(stderr, "%s\n", message);
     if (options.joystick && !JOYSTICK_Open(options.joystick, message, sizeof message))
