@@ -234,8 +234,8 @@ u8 STDMIXER_ValidateTraditionModel(void)
         else if (m.dest == map.rudd)
             rudd++;
     }
-    const auto rates_of = [&map](int function_switch) {
-        return switch_positions(INPUT_GetFirstSwitch(map.switches[function_switch]));
+    const auto rates_of = [](int function_switch) {
+        return switch_positions(INPUT_GetFirstSwitch(mapped_std_channels.switches[function_switch]));
     };
     int cyclic = 0;
     for (int ch = 0; ch < NUM_OUT_CHANNELS; ch++) {

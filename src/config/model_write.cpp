@@ -35,7 +35,12 @@ struct Out {
 template <typename... Args>
 void put(Out &out, const char *fmt, Args... args)
 {
-    if (tfp_fprintf(out.fh, fmt, args...) < 0)
+    int written;
+    if constexpr (sizeof...(Args) == 0)
+        written = tfp_fprintf(out.fh, "%s", fmt);
+    else
+        written = tfp_fprintf(out.fh, fmt, args...);
+    if (written < 0)
         out.ok = false;
 }
 

@@ -52,7 +52,8 @@ static_assert(SKYARTEC_LAST == 11 && SKYARTEC_LAST % 2 == 1, "the cycle ends on 
 /* The radio id starts from this value; a zero byte of the result takes
    this value's byte instead */
 constexpr u32 ID_START = 0xB25C73E9;
-static_assert((ID_START & 0xFF) && (ID_START >> 8 & 0xFF) && (ID_START >> 16 & 0xFF) && (ID_START >> 24),
+static_assert((ID_START & 0xFF) != 0 && (ID_START >> 8 & 0xFF) != 0 && (ID_START >> 16 & 0xFF) != 0 &&
+                  (ID_START >> 24) != 0,
               "no byte of the start value is 0");
 
 constexpr int SKY_CHANNELS = 7;

@@ -19,7 +19,6 @@ constexpr int VISIBLE_ROWS = 4;
 constexpr u16 ROW_HEIGHT = 13;
 constexpr u16 NEW_AREA_HEIGHT = 54; /* below the 10 rows of the model name */
 constexpr u16 NEW_AREA_TOP = 10;
-constexpr u8 DELETE_MARK = 0x80;
 
 /* The list's position code, kept across visits. */
 u16 current_selected;

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int ICONS_PER_ROW = 8;
-constexpr int VISIBLE_ROWS = 4;
 constexpr int MAX_POSITIONS = 3;
 constexpr int HEADER_LEN = 32;
 constexpr const char *position_names[MAX_POSITIONS] = {"0:", "1:", "2:"};
