@@ -6,6 +6,7 @@
 
 #include "config/model.h"
 #include "mixer.h"
+#include "protocol/cyrf6936_setup.h"
 #include "protocol/interface.h"
 #include "protocol/protocol.h"
 #include "target.h"
@@ -88,8 +89,6 @@ constexpr u32 PREAMBLE = 0x333304;
 constexpr u8 SETUP_CHANNEL = 0x61;
 
 constexpr u8 TX_CFG_BASE = 0x28;         /* or-ed with the model's power */
-constexpr u8 TX_DONE_BIT = 0x02;         /* in CYRF_04_TX_IRQ_STATUS */
-constexpr int TX_DONE_POLLS = 21;
 constexpr u8 RX_FRAME_BIT = 0x02;        /* in CYRF_07_RX_IRG_STATUS */
 constexpr u8 RX_STATUS_CLEAR = 0x80;
 constexpr u8 RX_START = 0x87;
@@ -262,16 +261,14 @@ bool telemetry_on(void)
 
 void cyrf_config(void)
 {
-    for (const RegValue &r : config_regs)
-        CYRF_WriteRegister(r.reg, r.value);
+    CYRFSETUP_WriteRegs(config_regs, 0);
     CYRF_WritePreamble(PREAMBLE);
     CYRF_ConfigRFChannel(SETUP_CHANNEL);
 }
 
 void cyrf_configdata(void)
 {
-    for (const RegValue &r : configdata_regs)
-        CYRF_WriteRegister(r.reg, r.value);
+    CYRFSETUP_WriteRegs(configdata_regs, 0);
 }
 
 u8 pn_row(u8 channel)
@@ -421,14 +418,6 @@ void set_sop_data_crc(void)
     crcidx = !crcidx;
 }
 
-/* Not retried when the send is not seen; the frame goes on */
-void wait_sent(void)
-{
-    for (int i = 0; i < TX_DONE_POLLS; i++)
-        if (CYRF_ReadRegister(CYRF_04_TX_IRQ_STATUS) & TX_DONE_BIT)
-            return;
-}
-
 void start_receive(void)
 {
     CYRF_WriteRegister(CYRF_07_RX_IRG_STATUS, RX_STATUS_CLEAR);
@@ -437,7 +426,7 @@ void start_receive(void)
 
 u16 check_second(bool upper)
 {
-    wait_sent();
+    CYRFSETUP_WaitSent(CYRFSETUP_TX_DONE); /* not retried: the frame goes on */
     if (!upper)
         CYRF_WriteRegister(CYRF_03_TX_CFG, static_cast<u8>(TX_CFG_BASE | Model.tx_power));
     if (telemetry_on()) {
@@ -503,7 +492,7 @@ u16 dsm2_cb(void)
         return WRITE_DELAY;
     case DSM2_CH1_CHECK_A:
     case DSM2_CH1_CHECK_B:
-        wait_sent();
+        CYRFSETUP_WaitSent(CYRFSETUP_TX_DONE); /* not retried: the frame goes on */
         set_sop_data_crc();
         state = static_cast<Dsm2State>(state + 1);
         return CH1_CHECK_DELAY;

@@ -6,6 +6,7 @@
 #include "config/model.h"
 #include "mixer.h"
 #include "protocol/cyrf_sopcodes.h"
+#include "protocol/cyrf6936_setup.h"
 #include "protocol/interface.h"
 #include "protocol/protocol.h"
 #include "target.h"
@@ -58,7 +59,6 @@ constexpr u8 ANSWER_CHANNEL = 0x53;
 constexpr u8 CONFIRM_CHANNEL = 0x54;
 
 constexpr u8 TX_DONE_BITS = 0x06;        /* either one in CYRF_04_TX_IRQ_STATUS */
-constexpr int TX_DONE_POLLS = 21;
 constexpr u8 RX_DONE_BITS = 0x1A;        /* all of them in CYRF_07_RX_IRG_STATUS */
 constexpr u8 ANSWER_LEN = 15;           /* also the length sent back */
 constexpr u8 ANSWER_KIND = 3;
@@ -112,8 +112,7 @@ u8 cyrfmfg_id[MFG_ID_LEN];
 
 void cyrf_init(void)
 {
-    for (const RegValue &r : setup_regs)
-        CYRF_WriteRegister(r.reg, r.reg == CYRF_03_TX_CFG ? static_cast<u8>(r.value | Model.tx_power) : r.value);
+    CYRFSETUP_WriteRegs(setup_regs, static_cast<u8>(Model.tx_power));
     CYRF_ConfigDataCode(data_code.data(), DATA_CODE_LEN);
     CYRF_WritePreamble(PREAMBLE);
     CYRF_GetMfgData(cyrfmfg_id);
@@ -181,14 +180,6 @@ void set_radio_channels(void)
     radio_ch[HOPS] = radio_ch[0];
 }
 
-/* Not retried when the send is not seen */
-void wait_sent(void)
-{
-    for (int i = 0; i < TX_DONE_POLLS; i++)
-        if (CYRF_ReadRegister(CYRF_04_TX_IRQ_STATUS) & TX_DONE_BITS)
-            return;
-}
-
 bool answer_ready(void)
 {
     return (CYRF_ReadRegister(CYRF_07_RX_IRG_STATUS) & RX_DONE_BITS) == RX_DONE_BITS &&
@@ -241,7 +232,7 @@ u16 j6pro_cb(void)
         state = J6PRO_BIND_03_START;
         return BIND_SEND_DELAY;
     case J6PRO_BIND_03_START:
-        wait_sent();
+        CYRFSETUP_WaitSent(TX_DONE_BITS); /* not retried */
         CYRF_ConfigRFChannel(ANSWER_CHANNEL);
         CYRF_ConfigRxTx(0);
         CYRF_WriteRegister(CYRF_06_RX_CFG, 0x4A);

@@ -8,6 +8,7 @@
 #include "config/model.h"
 #include "mixer.h"
 #include "protocol/cyrf_sopcodes.h"
+#include "protocol/cyrf6936_setup.h"
 #include "protocol/interface.h"
 #include "protocol/protocol.h"
 #include "target.h"
@@ -81,8 +82,6 @@ constexpr u8 FLAG_FIXED_ID = 0x80;
 constexpr u8 FLAG_BINDING = 0x40;
 
 constexpr u8 TX_CFG_BASE = 0x08;         /* or-ed with the model's power */
-constexpr u8 TX_DONE_BIT = 0x02;         /* in CYRF_04_TX_IRQ_STATUS */
-constexpr int TX_DONE_POLLS = 21;
 constexpr u8 RX_FRAME_BIT = 0x20;        /* in CYRF_07_RX_IRG_STATUS */
 constexpr u8 RX_STATUS_CLEAR = 0x80;
 constexpr u8 RX_START = 0x87;
@@ -152,8 +151,7 @@ u8 tx_cfg(void)
 
 void cyrf_init(void)
 {
-    for (const RegValue &r : init_regs)
-        CYRF_WriteRegister(r.reg, r.reg == CYRF_03_TX_CFG ? static_cast<u8>(r.value | Model.tx_power) : r.value);
+    CYRFSETUP_WriteRegs(init_regs, static_cast<u8>(Model.tx_power));
 }
 
 void cyrf_set_bound_sop_code(void)
@@ -308,14 +306,6 @@ void send_packet(void)
     CYRF_WriteDataPacket(packet);
 }
 
-bool transmit_done(void)
-{
-    for (int i = 0; i < TX_DONE_POLLS; i++)
-        if (CYRF_ReadRegister(CYRF_04_TX_IRQ_STATUS) & TX_DONE_BIT)
-            return true;
-    return false;
-}
-
 /* After the last bind packet has gone: on to the bound code */
 void leave_bind_code(void)
 {
@@ -364,7 +354,7 @@ u16 vodu_cb(void)
         return PLAIN_HALF;
     }
     txState = TX_SEND;
-    const bool done = transmit_done();
+    const bool done = CYRFSETUP_WaitSent(CYRFSETUP_TX_DONE);
     /* taken whether or not the send was seen: the next packet leaves
        VODU_BOUND, and the bound code would never come */
     leave_bind_code();
@@ -382,7 +372,7 @@ u16 vodu_telemetry_cb(void)
     }
     u16 delay = WINDOW_STEP;
     if (txState == TX_CHECK) {
-        const bool done = transmit_done();
+        const bool done = CYRFSETUP_WaitSent(CYRFSETUP_TX_DONE);
         leave_bind_code();
         if (!done || pkt_num == 0 || bind_counter > 0) {
             delay = NO_WINDOW;

@@ -7,6 +7,7 @@
 #include "config/model.h"
 #include "mixer.h"
 #include "protocol/cyrf_sopcodes.h"
+#include "protocol/cyrf6936_setup.h"
 #include "protocol/interface.h"
 #include "protocol/protocol.h"
 #include "target.h"
@@ -89,8 +90,6 @@ constexpr u8 CRC_WK2401_DATA = 0x00;
 constexpr u8 CRC_WK2601_DATA = 0x3A;
 
 constexpr u8 TX_CFG_BASE = 0x28;         /* or-ed with the model's power */
-constexpr u8 TX_DONE_BIT = 0x02;         /* in CYRF_04_TX_IRQ_STATUS */
-constexpr int TX_DONE_POLLS = 21;
 
 /* Delays of the timer callback; a packet every 2800 */
 constexpr u16 FIRST_DELAY = 2800;
@@ -173,12 +172,9 @@ u8 tx_cfg(void)
 
 void cyrf_init(void)
 {
-    CYRF_WriteRegister(setup_before_sop[0].reg, tx_cfg());
-    for (size_t i = 1; i < setup_before_sop.size(); i++)
-        CYRF_WriteRegister(setup_before_sop[i].reg, setup_before_sop[i].value);
+    CYRFSETUP_WriteRegs(setup_before_sop, static_cast<u8>(Model.tx_power));
     CYRF_ConfigSOPCode(sop_code.data());
-    for (const RegValue &r : setup_after_sop)
-        CYRF_WriteRegister(r.reg, r.value);
+    CYRFSETUP_WriteRegs(setup_after_sop, 0);
 }
 
 /* center + scale x Channels[ch] / 10000, kept within range of center */
@@ -469,14 +465,6 @@ void build_packet(void)
     pkt_num = static_cast<u8>((pkt_num + 1) % PKT_NUM_CYCLE);
 }
 
-/* Not retried when the send is not seen; the hop goes on */
-void wait_sent(void)
-{
-    for (int i = 0; i < TX_DONE_POLLS; i++)
-        if (CYRF_ReadRegister(CYRF_04_TX_IRQ_STATUS) & TX_DONE_BIT)
-            return;
-}
-
 u16 wk_cb(void)
 {
     if (txState == TX_SEND) {
@@ -486,7 +474,7 @@ u16 wk_cb(void)
         return SEND_DELAY;
     }
     txState = TX_SEND;
-    wait_sent();
+    CYRFSETUP_WaitSent(CYRFSETUP_TX_DONE); /* not retried: the hop goes on */
     if (pkt_num % PACKETS_PER_HOP == 0) {
         radio_ch_ptr = radio_ch_ptr == &radio_ch[HOPS - 1] ? radio_ch : radio_ch_ptr + 1;
         CYRF_ConfigRFChannel(*radio_ch_ptr);
