@@ -5,43 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "config/model.h"
-#include "config/tx.h"
-#include "headless.h"
-#include "mixer.h"
-#include "protocol/protocol.h"
-#include "radio_recorder.h"
-#include "saved_globals.h"
-#include "target.h"
+#include "quiet_channels_fixture.h"
 
-class A7105Test : public GlobalsTest {
+class A7105Test : public QuietChannelsTest {
 protected:
-    using Bytes = std::vector<u8>;
-
+    /* The common set-up, then the model on this protocol at 150 mW */
     void use(enum Protocols protocol, u8 num_channels)
     {
-        PROTOCOL_DeInit();
-        memset(&Model, 0, sizeof Model);
-        Model.protocol = protocol;
-        Model.num_channels = num_channels;
+        QuietChannelsTest::SetUp();
+        QuietChannelsTest::use(protocol, num_channels, A7105);
         Model.tx_power = TXPOWER_150mW;
-        Transmitter.module_enable[A7105].port = 1;
-        for (volatile s16 &c : Channels)
-            c = 0;
-        HEADLESS_TakeOutput();
-    }
-
-    void TearDown() override
-    {
-        PROTOCOL_DeInit();
-        CLOCK_ClearMsecCallback(MEDIUM_PRIORITY);
-        memset(&Model, 0, sizeof Model);
-        MIXER_Init();
-        HEADLESS_TakeOutput();
     }
 
     /* The packets handed to the chip since the record was last cleared,
@@ -57,8 +33,6 @@ protected:
             }
         return packets;
     }
-
-    RadioRecorder radio;
 };
 
 #endif

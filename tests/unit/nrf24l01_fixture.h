@@ -5,44 +5,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "config/model.h"
-#include "config/tx.h"
-#include "headless.h"
-#include "mixer.h"
 #include "protocol/nrf24l01_setup.h"
-#include "protocol/protocol.h"
-#include "radio_recorder.h"
-#include "saved_globals.h"
-#include "target.h"
+#include "quiet_channels_fixture.h"
 
-class Nrf24l01Test : public GlobalsTest {
+class Nrf24l01Test : public QuietChannelsTest {
 protected:
-    using Bytes = std::vector<u8>;
-
+    /* The common set-up, then the model on this protocol at 150 mW */
     void use(enum Protocols protocol, u8 num_channels, u32 fixed_id)
     {
-        PROTOCOL_DeInit();
-        memset(&Model, 0, sizeof Model);
-        Model.protocol = protocol;
-        Model.num_channels = num_channels;
+        QuietChannelsTest::SetUp();
+        QuietChannelsTest::use(protocol, num_channels, NRF24L01);
         Model.fixed_id = fixed_id;
         Model.tx_power = TXPOWER_150mW;
-        Transmitter.module_enable[NRF24L01].port = 1;
-        for (volatile s16 &c : Channels)
-            c = 0;
-        HEADLESS_TakeOutput();
-    }
-
-    void TearDown() override
-    {
-        PROTOCOL_DeInit();
-        memset(&Model, 0, sizeof Model);
-        MIXER_Init();
-        HEADLESS_TakeOutput();
     }
 
     /* Ticks until count more payloads were written (at most limit ticks) */
@@ -91,8 +68,6 @@ protected:
         }
         return out;
     }
-
-    RadioRecorder radio;
 };
 
 /* The calls of the bring-up tail: the chip answers its status read with status */

@@ -6,17 +6,25 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "config/model.h"
+#include "config/tx.h"
 #include "headless.h"
 #include "mixer.h"
 #include "protocol/protocol.h"
 #include "radio_recorder.h"
 #include "saved_globals.h"
 #include "target.h"
+#include "target/zud_orov10/capabilities.h"
 
 class QuietChannelsTest : public GlobalsTest {
 protected:
+    using Bytes = std::vector<u8>;
+
+    /* The recorder is a member, so it is in place before the first
+       PROTOCOL_DeInit and takes the calls of it */
     void SetUp() override
     {
         PROTOCOL_DeInit();
@@ -27,15 +35,83 @@ protected:
         HEADLESS_TakeOutput();
     }
 
+    /* A test that started the mixer has it stopped again here */
     void TearDown() override
     {
         PROTOCOL_DeInit();
+        CLOCK_ClearMsecCallback(MEDIUM_PRIORITY);
         memset(&Model, 0, sizeof Model);
         MIXER_Init();
         HEADLESS_TakeOutput();
     }
 
+    /* Puts the model on a protocol */
+    void use(enum Protocols protocol, u8 num_channels)
+    {
+        Model.protocol = protocol;
+        Model.num_channels = num_channels;
+    }
+
+    /* Puts the model on a protocol with the module it needs present */
+    void use(enum Protocols protocol, u8 num_channels, enum Module module)
+    {
+        use(protocol, num_channels);
+        Transmitter.module_enable[module].port = 1;
+    }
+
+    /* Starts a protocol through its command function, clears the record
+       and returns the set-up's calls */
+    std::vector<std::string> start_cmds(ProtoCmdFunc cmds, enum ProtoCmds how)
+    {
+        cmds(how);
+        std::vector<std::string> setup = radio->Texts();
+        radio->calls.clear();
+        return setup;
+    }
+
+    /* Sticks of mode 1 at 5, limits wide open and the throttle mixed fully
+       into channel dest; the mixer runs every 5 ms from now */
+    void mix_throttle_into(u8 dest)
+    {
+        Transmitter.mode = MODE_1;
+        Gui.throttle = Gui.rudder = Gui.elevator = Gui.aileron = 5;
+        MIXER_Init();
+        for (Limit &l : Model.limits) {
+            l.max = l.min = 150;
+            l.servoscale = 100;
+        }
+        Model.mixers[0].src = INP_THROTTLE;
+        Model.mixers[0].dest = dest;
+        Model.mixers[0].scalar = 100;
+        CLOCK_SetMsecCallback(MEDIUM_PRIORITY, 5);
+    }
+
+    /* The CYRF packets sent while ms milliseconds pass */
+    std::vector<Bytes> cyrf_packets_over(unsigned ms)
+    {
+        const size_t before = radio->Data("CYRF_WriteDataPacketLen").size();
+        HEADLESS_Tick(ms);
+        std::vector<Bytes> all = radio->Data("CYRF_WriteDataPacketLen");
+        return std::vector<Bytes>(all.begin() + static_cast<long>(before), all.end());
+    }
+
+    /* The milliseconds since start_ms at which each call with this text
+       prefix was made, ticking ms milliseconds one at a time */
+    std::vector<u32> times_of(const std::string &prefix, unsigned ms)
+    {
+        std::vector<u32> times;
+        for (unsigned i = 0; i < ms; i++) {
+            const size_t seen = radio->calls.size();
+            HEADLESS_Tick(1);
+            for (size_t c = seen; c < radio->calls.size(); c++)
+                if (radio->calls[c].text.compare(0, prefix.size(), prefix) == 0)
+                    times.push_back(CLOCK_getms() - start_ms);
+        }
+        return times;
+    }
+
     RadioRecorder radio;
+    u32 start_ms = 0;
 };
 
 #endif

@@ -15,6 +15,7 @@
 #include "mixer.h"
 #include "protocol/interface.h"
 #include "protocol/protocol.h"
+#include "quiet_channels_fixture.h"
 #include "radio_recorder.h"
 #include "saved_globals.h"
 #include "target.h"
@@ -54,30 +55,20 @@ const std::vector<std::string> DATA_MODE = {
 const Bytes DSMX_HOPS = {37, 21, 33, 23, 35, 75, 43, 65, 19, 49, 11, 67,
                          39, 59, 31, 61, 9, 71, 25, 69, 15, 13, 57};
 
-class Dsm : public GlobalsTest {
+class Dsm : public QuietChannelsTest {
 protected:
     void SetUp() override
     {
-        PROTOCOL_DeInit();
-        CLOCK_ClearMsecCallback(MEDIUM_PRIORITY);
+        QuietChannelsTest::SetUp();
         CLOCK_ClearMsecCallback(LOW_PRIORITY);
-        memset(&Model, 0, sizeof Model);
-        Model.protocol = PROTOCOL_DSMX;
-        Model.num_channels = 7;
-        for (volatile s16 &c : Channels)
-            c = 0;
+        use(PROTOCOL_DSMX, 7);
         memset(&Telemetry, 0, sizeof Telemetry);
-        HEADLESS_TakeOutput();
     }
 
     void TearDown() override
     {
-        CLOCK_StopTimer();
-        PROTOCOL_DeInit();
-        memset(&Model, 0, sizeof Model);
-        MIXER_Init();
+        QuietChannelsTest::TearDown();
         memset(&Telemetry, 0, sizeof Telemetry);
-        HEADLESS_TakeOutput();
     }
 
     void start(ProtoCmds cmd = PROTOCMD_INIT)
@@ -88,20 +79,6 @@ protected:
 
     std::vector<Bytes> packets() { return radio_recorder::record.Data("CYRF_WriteDataPacketLen"); }
 
-    /* Milliseconds since start of each call with this prefix, over ms */
-    std::vector<u32> times_of(const std::string &prefix, unsigned ms)
-    {
-        std::vector<u32> times;
-        for (unsigned i = 0; i < ms; i++) {
-            const size_t seen = radio->calls.size();
-            HEADLESS_Tick(1);
-            for (size_t c = seen; c < radio->calls.size(); c++)
-                if (radio->calls[c].text.compare(0, prefix.size(), prefix) == 0)
-                    times.push_back(CLOCK_getms() - start_ms);
-        }
-        return times;
-    }
-
     /* The channels tuned to after the set-up one, in order */
     Bytes tuned()
     {
@@ -111,9 +88,6 @@ protected:
                 out.push_back(static_cast<u8>(std::stoul(c.text.substr(21), nullptr, 16)));
         return Bytes(out.begin() + 1, out.end());
     }
-
-    RadioRecorder radio;
-    u32 start_ms = 0;
 };
 
 /* Words of a data packet, with the channel number and value taken apart */

@@ -204,17 +204,7 @@ TEST_F(Flysky, HopsOverTheIdsRowLessTheOffsetAndReappliesThePower)
 
 TEST_F(Flysky, AStickKeyChangesTheNextPacketsThrottleSlot)
 {
-    Transmitter.mode = MODE_1;
-    Gui.throttle = Gui.rudder = Gui.elevator = Gui.aileron = 5;
-    MIXER_Init();
-    for (Limit &l : Model.limits) {
-        l.max = l.min = 150;
-        l.servoscale = 100;
-    }
-    Model.mixers[0].src = INP_THROTTLE;
-    Model.mixers[0].dest = 2; /* throttle is the third channel here */
-    Model.mixers[0].scalar = 100;
-    CLOCK_SetMsecCallback(MEDIUM_PRIORITY, 5);
+    mix_throttle_into(2); /* throttle is the third channel here */
     start(FIXED_ID);
     const Bytes before = run(2).back();
     const s16 was = Channels[2];

@@ -14,6 +14,7 @@
 #include "protocol/frsky.h"
 #include "protocol/interface.h"
 #include "protocol/protocol.h"
+#include "quiet_channels_fixture.h"
 #include "radio_recorder.h"
 #include "saved_globals.h"
 #include "target.h"
@@ -66,34 +67,18 @@ u8 crc8_reference(u8 init, const Bytes &data)
     return static_cast<u8>(x);
 }
 
-class FrSky : public GlobalsTest {
+class FrSky : public QuietChannelsTest {
 protected:
-    void SetUp() override
-    {
-        PROTOCOL_DeInit();
-        CLOCK_ClearMsecCallback(MEDIUM_PRIORITY); /* the mixer leaves Channels alone */
-        memset(&Model, 0, sizeof Model);
-        for (volatile s16 &c : Channels)
-            c = 0;
-        HEADLESS_TakeOutput();
-    }
-
+    /* A bind phase a test left running ends before the common tear-down */
     void TearDown() override
     {
         CLOCK_StopTimer();
         PROTOCOL_SetBindState(0);
-        memset(&Model, 0, sizeof Model);
-        MIXER_Init();
-        HEADLESS_TakeOutput();
+        QuietChannelsTest::TearDown();
     }
 
     /* Starts a protocol and forgets the set-up's calls */
-    void start(ProtoCmdFunc cmds, enum ProtoCmds how)
-    {
-        cmds(how);
-        setup_calls = radio->Texts();
-        radio->calls.clear();
-    }
+    void start(ProtoCmdFunc cmds, enum ProtoCmds how) { setup_calls = start_cmds(cmds, how); }
 
     std::vector<Bytes> packets(void) { return radio->Data("CC2500_WriteData"); }
 
@@ -127,7 +112,6 @@ protected:
     }
 
     std::vector<std::string> setup_calls;
-    RadioRecorder radio;
 };
 
 TEST(FrSkyArithmetic, Crc8KnownVectors)

@@ -71,10 +71,8 @@ protected:
     {
         QuietChannelsTest::SetUp();
         CLOCK_ClearMsecCallback(LOW_PRIORITY);
-        Model.protocol = PROTOCOL_J6PRO;
-        Model.num_channels = 6;
+        use(PROTOCOL_J6PRO, 6, CYRF6936);
         Model.tx_power = TXPOWER_150mW;
-        Transmitter.module_enable[CYRF6936].port = 1;
     }
 
     /* Starts the protocol (in bind mode when asked) and forgets the calls */

@@ -57,9 +57,7 @@ protected:
     /* Starts the protocol and forgets the set-up's calls */
     void start(enum ProtoCmds how = PROTOCMD_INIT)
     {
-        SKYARTEC_Cmds(how);
-        setup_calls = radio->Texts();
-        radio->calls.clear();
+        setup_calls = start_cmds(SKYARTEC_Cmds, how);
     }
 
     std::vector<Bytes> packets(void) { return radio->Data("CC2500_WriteData"); }

@@ -14,6 +14,7 @@
 #include "mixer.h"
 #include "protocol/interface.h"
 #include "protocol/protocol.h"
+#include "quiet_channels_fixture.h"
 #include "radio_recorder.h"
 #include "saved_globals.h"
 #include "target.h"
@@ -81,31 +82,20 @@ std::string sop_call(int row)
     return text;
 }
 
-class Vodu : public GlobalsTest {
+class Vodu : public QuietChannelsTest {
 protected:
     void SetUp() override
     {
-        PROTOCOL_DeInit();
-        CLOCK_ClearMsecCallback(MEDIUM_PRIORITY);
+        QuietChannelsTest::SetUp();
         CLOCK_ClearMsecCallback(LOW_PRIORITY);
-        memset(&Model, 0, sizeof Model);
-        Model.protocol = PROTOCOL_VODU;
-        Model.num_channels = 8;
+        use(PROTOCOL_VODU, 8, CYRF6936);
         Model.proto_opts[0] = 1; /* telemetry Off: the plain callback */
-        Transmitter.module_enable[CYRF6936].port = 1;
-        for (volatile s16 &c : Channels)
-            c = 0;
-        HEADLESS_TakeOutput();
     }
 
     void TearDown() override
     {
-        PROTOCOL_DeInit();
-        CLOCK_ClearMsecCallback(MEDIUM_PRIORITY);
-        memset(&Model, 0, sizeof Model);
-        MIXER_Init();
+        QuietChannelsTest::TearDown();
         memset(&Telemetry, 0, sizeof Telemetry);
-        HEADLESS_TakeOutput();
     }
 
     void start(void)
@@ -116,31 +106,7 @@ protected:
     }
 
     /* Runs n packet periods and returns the packets sent in them */
-    std::vector<Bytes> run(unsigned n)
-    {
-        const size_t before = radio->Data("CYRF_WriteDataPacketLen").size();
-        HEADLESS_Tick(n * PERIOD);
-        std::vector<Bytes> all = radio->Data("CYRF_WriteDataPacketLen");
-        return std::vector<Bytes>(all.begin() + static_cast<long>(before), all.end());
-    }
-
-    /* The milliseconds since start at which each call with this text
-       prefix was made, ticking ms milliseconds */
-    std::vector<u32> times_of(const std::string &prefix, unsigned ms)
-    {
-        std::vector<u32> times;
-        for (unsigned i = 0; i < ms; i++) {
-            const size_t seen = radio->calls.size();
-            HEADLESS_Tick(1);
-            for (size_t c = seen; c < radio->calls.size(); c++)
-                if (radio->calls[c].text.compare(0, prefix.size(), prefix) == 0)
-                    times.push_back(CLOCK_getms() - start_ms);
-        }
-        return times;
-    }
-
-    RadioRecorder radio;
-    u32 start_ms = 0;
+    std::vector<Bytes> run(unsigned n) { return cyrf_packets_over(n * PERIOD); }
 };
 
 std::vector<u8> types_of(const std::vector<Bytes> &packets)
@@ -291,18 +257,8 @@ TEST_F(Vodu, FixedIdDataPacketsCarryTheChannels)
 
 TEST_F(Vodu, AStickMovementChangesTheNextChannelPacket)
 {
-    Transmitter.mode = MODE_1;
-    Gui.throttle = Gui.rudder = Gui.elevator = Gui.aileron = 5;
-    MIXER_Init();
-    for (Limit &l : Model.limits) {
-        l.max = l.min = 150;
-        l.servoscale = 100;
-    }
-    Model.mixers[0].src = INP_THROTTLE;
-    Model.mixers[0].dest = 2; /* throttle is the third VODU channel */
-    Model.mixers[0].scalar = 100;
     Model.fixed_id = FIXED_ID;
-    CLOCK_SetMsecCallback(MEDIUM_PRIORITY, 5);
+    mix_throttle_into(2); /* throttle is the third VODU channel */
     start();
     const std::vector<Bytes> before = run(2);
     EMU_KeyDown("e", 'e', 0);

@@ -74,10 +74,8 @@ protected:
     {
         QuietChannelsTest::SetUp();
         CLOCK_ClearMsecCallback(LOW_PRIORITY);
-        Model.protocol = PROTOCOL_WK2801;
-        Model.num_channels = 8;
+        use(PROTOCOL_WK2801, 8, CYRF6936);
         Transmitter.mode = MODE_1;
-        Transmitter.module_enable[CYRF6936].port = 1;
         Gui.throttle = Gui.rudder = Gui.elevator = Gui.aileron = 5;
     }
 
@@ -91,15 +89,7 @@ protected:
     }
 
     /* Runs n packet periods and returns the packets sent in them */
-    std::vector<Bytes> run(unsigned n)
-    {
-        const size_t before = radio->Data("CYRF_WriteDataPacketLen").size();
-        HEADLESS_Tick(n * PERIOD);
-        std::vector<Bytes> all = radio->Data("CYRF_WriteDataPacketLen");
-        return std::vector<Bytes>(all.begin() + static_cast<long>(before), all.end());
-    }
-
-    u32 start_ms = 0;
+    std::vector<Bytes> run(unsigned n) { return cyrf_packets_over(n * PERIOD); }
 };
 
 TEST_F(Wk, SetUpWritesInOrderAndTheChannelLine)
