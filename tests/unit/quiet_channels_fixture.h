@@ -95,20 +95,23 @@ protected:
         return std::vector<Bytes>(all.begin() + static_cast<long>(before), all.end());
     }
 
-    /* The milliseconds since start_ms at which each call with this text
-       prefix was made, ticking ms milliseconds one at a time */
-    std::vector<u32> times_of(const std::string &prefix, unsigned ms)
+    /* For each text prefix, the milliseconds since start_ms at which a call
+       with it was made, ticking ms milliseconds one at a time */
+    std::vector<std::vector<u32>> times_of_each(const std::vector<std::string> &prefixes, unsigned ms)
     {
-        std::vector<u32> times;
+        std::vector<std::vector<u32>> times(prefixes.size());
         for (unsigned i = 0; i < ms; i++) {
             const size_t seen = radio->calls.size();
             HEADLESS_Tick(1);
             for (size_t c = seen; c < radio->calls.size(); c++)
-                if (radio->calls[c].text.compare(0, prefix.size(), prefix) == 0)
-                    times.push_back(CLOCK_getms() - start_ms);
+                for (size_t p = 0; p < prefixes.size(); p++)
+                    if (radio->calls[c].text.compare(0, prefixes[p].size(), prefixes[p]) == 0)
+                        times[p].push_back(CLOCK_getms() - start_ms);
         }
         return times;
     }
+
+    std::vector<u32> times_of(const std::string &prefix, unsigned ms) { return times_of_each({prefix}, ms)[0]; }
 
     RadioRecorder radio;
     u32 start_ms = 0;

@@ -367,18 +367,9 @@ TEST_F(Vodu, PlainTimingAndTheBeaconEveryTenPackets)
 {
     Model.fixed_id = FIXED_ID;
     start();
-    std::vector<u32> sends, checks;
-    for (unsigned i = 0; i < 21 * PERIOD; i++) {
-        const size_t seen = radio->calls.size();
-        HEADLESS_Tick(1);
-        for (size_t c = seen; c < radio->calls.size(); c++) {
-            const std::string &t = radio->calls[c].text;
-            if (t.compare(0, 23, "CYRF_WriteDataPacketLen") == 0)
-                sends.push_back(CLOCK_getms() - start_ms);
-            if (t == "CYRF_ReadRegister 04")
-                checks.push_back(CLOCK_getms() - start_ms);
-        }
-    }
+    const std::vector<std::vector<u32>> times =
+        times_of_each({"CYRF_WriteDataPacketLen", "CYRF_ReadRegister 04"}, 21 * PERIOD);
+    const std::vector<u32> &sends = times[0], &checks = times[1];
     ASSERT_EQ(sends.size(), 21u);
     ASSERT_EQ(checks.size(), 20u) << "one status read each: the first shows the packet sent";
     for (size_t i = 0; i < sends.size(); i++)

@@ -380,18 +380,9 @@ TEST_F(Wk, HopsEveryFourPacketsOf2800)
 {
     Model.tx_power = TXPOWER_1mW;
     start(PROTOCOL_WK2801, MODEL_ID);
-    std::vector<u32> sends, hops;
-    for (unsigned i = 0; i < 13 * PERIOD; i++) {
-        const size_t seen = radio->calls.size();
-        HEADLESS_Tick(1);
-        for (size_t c = seen; c < radio->calls.size(); c++) {
-            const std::string &t = radio->calls[c].text;
-            if (t.compare(0, 23, "CYRF_WriteDataPacketLen") == 0)
-                sends.push_back(CLOCK_getms() - start_ms);
-            if (t.compare(0, 20, "CYRF_ConfigRFChannel") == 0)
-                hops.push_back(CLOCK_getms() - start_ms);
-        }
-    }
+    const std::vector<std::vector<u32>> times =
+        times_of_each({"CYRF_WriteDataPacketLen", "CYRF_ConfigRFChannel"}, 13 * PERIOD);
+    const std::vector<u32> &sends = times[0], &hops = times[1];
     ASSERT_EQ(sends.size(), 13u);
     for (size_t i = 0; i < sends.size(); i++)
         EXPECT_EQ(sends[i], PERIOD * (i + 1));
