@@ -45,11 +45,8 @@ protected:
     void prepare(const std::string &root) override
     {
         ASSERT_EQ(mkfifo((scratch() + "/" + FIFO).c_str(), 0600), 0);
+        give_model1_a_fixed_id(root);
         model_ = read_file(root + "/models/model1.ini");
-        const size_t radio = model_.find("[radio]\n");
-        ASSERT_NE(radio, std::string::npos);
-        model_.insert(radio + 8, "fixed_id=123456\n");
-        std::ofstream(root + "/models/model1.ini", std::ios::binary | std::ios::trunc) << model_;
     }
     std::vector<std::string> program_args() const override
     {

@@ -18,12 +18,7 @@ protected:
     // Model 1 with a fixed id: no binding dialog counts down over the pages.
     void prepare(const std::string &root) override
     {
-        const std::string path = root + "/models/model1.ini";
-        std::string model = read_file(path);
-        const size_t radio = model.find("[radio]\n");
-        ASSERT_NE(radio, std::string::npos);
-        model.insert(radio + 8, "fixed_id=123456\n");
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << model;
+        give_model1_a_fixed_id(root);
     }
 
     // Keys at a person's pace.

@@ -13,21 +13,17 @@
 namespace e2e {
 namespace {
 
-// The bundled model 1 with a fixed id, so it starts bound and no binding
-// dialog counts down over the screens.
-void give_model1_a_fixed_id(const std::string &root, const std::string &more_safety = "")
+// The bundled model 1 with a fixed id (no binding dialog counts down over
+// the screens) and more safety rules.
+void give_model1_a_fixed_id_and_safety(const std::string &root, const std::string &more_safety)
 {
+    give_model1_a_fixed_id(root);
     const std::string path = root + "/models/model1.ini";
     std::ifstream in(path, std::ios::binary);
     std::string model((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t radio = model.find("[radio]\n");
-    ASSERT_NE(radio, std::string::npos);
-    model.insert(radio + 8, "fixed_id=123456\n");
-    if (!more_safety.empty()) {
-        const size_t at = model.find("[safety]\nAuto=min\n");
-        ASSERT_NE(at, std::string::npos);
-        model.insert(at + 18, more_safety);
-    }
+    const size_t at = model.find("[safety]\nAuto=min\n");
+    ASSERT_NE(at, std::string::npos);
+    model.insert(at + 18, more_safety);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << model;
 }
 
@@ -73,7 +69,7 @@ TEST_F(Screens, EnterOpensTheMenuAndExitReturnsToTheSameMainPage)
 // the safety dialog until that stick comes down (key d).
 class SafetyAtStart : public HandsetTest {
 protected:
-    void prepare(const std::string &root) override { give_model1_a_fixed_id(root, "ELE=min\n"); }
+    void prepare(const std::string &root) override { give_model1_a_fixed_id_and_safety(root, "ELE=min\n"); }
 };
 
 TEST_F(SafetyAtStart, DialogClosesWhenTheStickComesDownAndTheRadioStarts)

@@ -22,10 +22,8 @@ protected:
     void prepare(const std::string &root) override
     {
         const std::string path = root + "/models/model1.ini";
+        give_model1_a_fixed_id(root);
         std::string model = read_file(path);
-        const size_t radio = model.find("[radio]\n");
-        ASSERT_NE(radio, std::string::npos);
-        model.insert(radio + 8, "fixed_id=123456\n");
         const std::string off = "[datalog]\nswitch=None\nrate=1 sec\n";
         const size_t at = model.find(off);
         ASSERT_NE(at, std::string::npos) << model;
