@@ -5,15 +5,13 @@
 #include "datalog.h"
 #include "inputs.h"
 #include "mixer.h"
+#include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_std_mixer.h"
 #include "target.h"
 
 namespace {
 
-constexpr u8 ROW_HEIGHT = 13;
-constexpr int SHOWN_ROWS = 4;  /* rows of 13 in the list's 51 pixels */
-static_assert(SHOWN_ROWS * ROW_HEIGHT >= 51, "the rows' widgets cover the list");
 
 enum Row {
     ROW_ENABLE = 0,
@@ -212,7 +210,8 @@ void PAGE_DatalogInit(int page)
     PAGE_ShowHeader("");
     const LabelDesc left = PAGE_TextStyle(LABEL_LEFT);
     GUI_CreateLabelBox(&w.remaining, 0, 0, 127, 12, &left, remaining_cb, nullptr, nullptr);
-    GUI_CreateScrollable(&w.scrollable, 0, 13, 128, 51, ROW_HEIGHT, ROW_LAST, row_cb, getobj_cb, nullptr, nullptr);
+    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, ROW_LAST, row_cb,
+                         getobj_cb, nullptr, nullptr);
     GUI_SetSelected(GUI_GetScrollableObj(&w.scrollable, 0, 0));
 }
 

@@ -4,6 +4,7 @@
 
 #include "config/language.h"
 #include "config/tx.h"
+#include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_lang_select.h"
 #include "target/zud_orov10/capabilities.h"
@@ -13,7 +14,6 @@ namespace {
 auto &gui = gui_objs.u.lang;
 auto &lp = pagemem.u.lang_page;
 
-constexpr u8 ROW_HEIGHT = 13;
 
 static_assert(TEMPSTRING_SIZE > LANG_NAME_LEN, "a language name fits the scratch text");
 
@@ -69,8 +69,8 @@ void LANGPage_Select(void (*return_page)(int page))
     lp.return_page = return_page;
     PAGE_ShowHeader(_tr("Press ENT to change"));
     lp.total = static_cast<u8>(LANG_CountEntries());
-    GUI_CreateScrollable(&gui.scrollable, 0, 13, 128, 51, ROW_HEIGHT, lp.total, row_cb, getobj_cb, nullptr,
-                         nullptr);
+    GUI_CreateScrollable(&gui.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, lp.total, row_cb,
+                         getobj_cb, nullptr, nullptr);
     /* the current language shown and selected */
     if (Transmitter.language < lp.total)
         GUI_SetSelected(GUI_ShowScrollableRowCol(&gui.scrollable, Transmitter.language, 0));

@@ -6,6 +6,7 @@
 #include "config/model.h"
 #include "inputs.h"
 #include "pages/128x64x1/main_layout.h"
+#include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_main_page.h"
 #include "pages/common/_toggle_select.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr int VISIBLE_ROWS = 4;
-constexpr u16 ROW_HEIGHT = 13;
 constexpr u16 NEW_AREA_HEIGHT = 54; /* below the 10 rows of the model name */
 constexpr u16 NEW_AREA_TOP = 10;
 
@@ -52,7 +52,7 @@ bool marked(int idx) { return state().delete_marks & (1u << idx); }
 void save_position(void)
 {
     if (widgets().scrollable.header.flags & OBJ_USED)
-        current_selected = GUI_ScrollableGetObjRowOffset(&widgets().scrollable, GUI_GetSelected());
+        PAGE_RememberListRow(&widgets().scrollable, current_selected);
 }
 
 const char *elem_name(guiObject_t *obj, const void *data)
@@ -311,11 +311,9 @@ void PAGE_MainCfgShow(void)
     PAGE_ShowHeader(_tr("Layout: Long-Press ENT"));
     PAGE_SetActionCB(list_keys);
     const int n = MAINPAGE_NumElems();
-    GUI_CreateScrollable(&widgets().scrollable, 0, 13, 128, 51, ROW_HEIGHT, static_cast<u8>(n + NUM_QUICKPAGES + 2),
-                         row_cb, getobj_cb, size_cb, as_data(n));
-    guiObject_t *obj = GUI_ShowScrollableRowOffset(&widgets().scrollable, current_selected);
-    if (obj)
-        GUI_SetSelected(obj);
+    GUI_CreateScrollable(&widgets().scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT,
+                         static_cast<u8>(n + NUM_QUICKPAGES + 2), row_cb, getobj_cb, size_cb, as_data(n));
+    PAGE_ShowListRow(&widgets().scrollable, current_selected);
 }
 
 void PAGE_MainCfgResetPosition(void)

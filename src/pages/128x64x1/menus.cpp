@@ -6,6 +6,7 @@
 #include "config/language.h"
 #include "config/model.h"
 #include "mixer_standard.h"
+#include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "target.h"
 #include "target/zud_orov10/capabilities.h"
@@ -201,17 +202,15 @@ void PAGE_MenuInit(int page)
         mp.current_selected = &current_selected[shown_submenu() + 1];
     }
     labelDesc.style = LABEL_LEFTCENTER;
-    GUI_CreateScrollable(&mo.scrollable, 0, 13, 128, 51, 13, static_cast<u8>(count_rows()), row_cb, getobj_cb,
-                         nullptr, nullptr);
+    GUI_CreateScrollable(&mo.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT,
+                         static_cast<u8>(count_rows()), row_cb, getobj_cb, nullptr, nullptr);
     /* a code left in a longer list is brought back into this one */
-    guiObject_t *obj = GUI_ShowScrollableRowOffset(&mo.scrollable, *mp.current_selected);
-    if (obj)
-        GUI_SetSelected(obj);
+    PAGE_ShowListRow(&mo.scrollable, *mp.current_selected);
 }
 
 void PAGE_MenuExit(void)
 {
-    *mp.current_selected = GUI_ScrollableGetObjRowOffset(&mo.scrollable, GUI_GetSelected());
+    PAGE_RememberListRow(&mo.scrollable, *mp.current_selected);
 }
 
 void PAGE_MenuResetPositions(void)

@@ -4,6 +4,7 @@
 
 #include "config/language.h"
 #include "inputs.h"
+#include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_mixer_page.h"
 #include "target/common/emu/printf.h"
@@ -26,8 +27,6 @@ enum LimitItem {
 };
 static_assert(ITEM_SPEED == 9 && ITEM_LAST == 10, "the editor's rows");
 
-constexpr u8 ROW_HEIGHT = 13;
-constexpr int SHOWN_ROWS = 4;
 
 /* The channel's limit as it was when the editor opened. */
 struct Limit origin_limit;
@@ -306,7 +305,7 @@ void MIXPAGE_EditLimits(void)
     GUI_CreateLabelBox(&w.title, 0, 0, 78, 12, &title, title_cb, nullptr, MIXPAGE_Data(mp.channel));
     const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
     GUI_CreateButtonPlateText(&w.revert, 78, 0, 50, 12, &center, nullptr, 0, revert_cb, _tr("Revert"));
-    static_assert(SHOWN_ROWS * ROW_HEIGHT >= 51, "the rows' widgets cover the list");
-    GUI_CreateScrollable(&w.scrollable, 0, 13, 128, 51, ROW_HEIGHT, ITEM_LAST, row_cb, getobj_cb, nullptr, nullptr);
+    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, ITEM_LAST, row_cb,
+                         getobj_cb, nullptr, nullptr);
     GUI_SetSelected(GUI_GetScrollableObj(&w.scrollable, 0, 0));
 }

@@ -7,6 +7,7 @@
 #include "inputs.h"
 #include "misc.h"
 #include "mixer.h"
+#include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_model_page.h"
 #include "protocol/protocol.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr u8 ROW_HEIGHT = 13;
 constexpr u16 VALUE_X = 63;
 constexpr u16 VALUE_W = 60;
 
@@ -54,8 +54,8 @@ void show_subpage(const char *title, int rows, guiRowCallback make_row)
     PAGE_ShowHeader(title);
     if (rows <= 0)
         return;
-    GUI_CreateScrollable(&widgets().scrollable, 0, 13, 128, 51, ROW_HEIGHT, static_cast<u8>(rows), make_row, getobj_cb,
-                         nullptr, nullptr);
+    GUI_CreateScrollable(&widgets().scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT,
+                         static_cast<u8>(rows), make_row, getobj_cb, nullptr, nullptr);
     GUI_SetSelected(GUI_GetScrollableObj(&widgets().scrollable, 0, 0));
 }
 

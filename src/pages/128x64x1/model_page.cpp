@@ -7,6 +7,7 @@
 #include "config/model.h"
 #include "mixer.h"
 #include "mixer_standard.h"
+#include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_dialogs.h"
 #include "pages/common/_model_page.h"
@@ -19,9 +20,6 @@
 
 namespace {
 
-constexpr u8 ROW_HEIGHT = 13;
-constexpr int SHOWN_ROWS = 4;  /* rows of 13 in the list's 51 pixels */
-static_assert(SHOWN_ROWS * ROW_HEIGHT >= 51, "the rows' widgets cover the list");
 
 enum Row {
     ROW_FILE = 0,
@@ -87,7 +85,7 @@ void redraw_row(int absrow, int col = 0)
 void save_position(void)
 {
     if (widgets().scrollable.header.flags & OBJ_USED)
-        current_selected = GUI_ScrollableGetObjRowOffset(&widgets().scrollable, GUI_GetSelected());
+        PAGE_RememberListRow(&widgets().scrollable, current_selected);
 }
 
 /* The press of a selector row follows the model: the helicopter sub-page
@@ -506,10 +504,9 @@ void PAGE_ModelInit(int page)
     s.last_txpower = static_cast<u8>(Model.tx_power);
     s.keyboard_done = 0;
     PAGE_ShowHeader(_tr("Model setup"));
-    GUI_CreateScrollable(&widgets().scrollable, 0, 13, 128, 51, ROW_HEIGHT, ROW_LAST, row_cb, getobj_cb, nullptr,
-                         nullptr);
-    if (guiObject_t *obj = GUI_ShowScrollableRowOffset(&widgets().scrollable, current_selected))
-        GUI_SetSelected(obj);
+    GUI_CreateScrollable(&widgets().scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, ROW_LAST, row_cb,
+                         getobj_cb, nullptr, nullptr);
+    PAGE_ShowListRow(&widgets().scrollable, current_selected);
 }
 
 void PAGE_ModelEvent(void)

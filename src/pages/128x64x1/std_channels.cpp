@@ -5,14 +5,13 @@
 
 #include "config/language.h"
 #include "config/model.h"
+#include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_std_mixer.h"
 #include "target/common/emu/printf.h"
 
 namespace {
 
-constexpr u8 ROW_HEIGHT = 13;
-constexpr int SHOWN_ROWS = 4;  /* rows of 13 in the list's 51 pixels */
 constexpr int SUBTRIM_LIMIT = 500;  /* tenths of a percent */
 constexpr int FAILSAFE_LIMIT = 125;
 
@@ -111,9 +110,8 @@ void show_page(ChannelPage which)
     PAGE_RemoveAllObjects();
     auto &w = widgets();
     PAGE_ShowHeader(_tr(page_defs[which].title));
-    static_assert(SHOWN_ROWS * ROW_HEIGHT >= 51, "the rows' widgets cover the list");
-    GUI_CreateScrollable(&w.scrollable, 0, 13, 128, 51, ROW_HEIGHT, Model.num_channels, row_cb, getobj_cb, nullptr,
-                         const_cast<PageDef *>(&def));
+    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, Model.num_channels,
+                         row_cb, getobj_cb, nullptr, const_cast<PageDef *>(&def));
     GUI_SetSelected(GUI_GetScrollableObj(&w.scrollable, 0, 0));
 }
 

@@ -7,14 +7,13 @@
 #include "inputs.h"
 #include "mixer_standard.h"
 #include "music.h"
+#include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_std_mixer.h"
 #include "target/zud_orov10/capabilities.h"
 
 namespace {
 
-constexpr u8 ROW_HEIGHT = 13;
-constexpr int SHOWN_ROWS = 4;  /* rows of 13 in the list's 51 pixels */
 constexpr int FIRST_SWITCH = INP_RUD_DR0;
 constexpr int LAST_SWITCH = INP_FMOD2;
 
@@ -123,8 +122,7 @@ void PAGE_SwitchAssignInit(int page)
         switch_idx[f] = whole_switch(mapped_std_channels.switches[f]);
     auto &w = widgets();
     PAGE_ShowHeader(_tr("Press ENT to change"));
-    static_assert(SHOWN_ROWS * ROW_HEIGHT >= 51, "the rows' widgets cover the list");
-    GUI_CreateScrollable(&w.scrollable, 0, 13, 128, 51, ROW_HEIGHT, SWITCHFUNC_LAST, row_cb, getobj_cb, nullptr,
-                         nullptr);
+    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, SWITCHFUNC_LAST, row_cb,
+                         getobj_cb, nullptr, nullptr);
     GUI_SetSelected(GUI_GetScrollableObj(&w.scrollable, 0, 0));
 }

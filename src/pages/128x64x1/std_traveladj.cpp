@@ -4,14 +4,13 @@
 
 #include "config/language.h"
 #include "config/model.h"
+#include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_std_mixer.h"
 #include "target/common/emu/printf.h"
 
 namespace {
 
-constexpr u8 ROW_HEIGHT = 13;
-constexpr int SHOWN_ROWS = 4;  /* rows of 13 in the list's 51 pixels */
 constexpr int MAX_SCALE = 175;
 constexpr u8 DEFAULT_LIMIT = 150;  /* the travel limit a scale up to 150 keeps */
 
@@ -100,16 +99,14 @@ void PAGE_TravelAdjInit(int page)
     PAGE_ShowHeader("");
     GUI_CreateLabelBox(&w.downlbl, 52, 0, 35, 12, &center, nullptr, nullptr, _tr("Down"));
     GUI_CreateLabelBox(&w.uplbl, 90, 0, 35, 12, &center, nullptr, nullptr, _tr("Up"));
-    static_assert(SHOWN_ROWS * ROW_HEIGHT >= 51, "the rows' widgets cover the list");
-    GUI_CreateScrollable(&w.scrollable, 0, 13, 128, 51, ROW_HEIGHT, Model.num_channels, row_cb, getobj_cb, nullptr,
-                         nullptr);
-    if (guiObject_t *obj = GUI_ShowScrollableRowOffset(&w.scrollable, current_selected))
-        GUI_SetSelected(obj);
+    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, Model.num_channels,
+                         row_cb, getobj_cb, nullptr, nullptr);
+    PAGE_ShowListRow(&w.scrollable, current_selected);
 }
 
 void PAGE_TravelAdjExit(void)
 {
-    current_selected = GUI_ScrollableGetObjRowOffset(&widgets().scrollable, GUI_GetSelected());
+    PAGE_RememberListRow(&widgets().scrollable, current_selected);
 }
 
 void PAGE_TravelAdjResetPosition(void)

@@ -2,6 +2,7 @@
    with its item, its direction (at or above, at or below) and its limit. */
 #include "config/language.h"
 #include "config/model.h"
+#include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "telemetry.h"
 #include "target/common/emu/printf.h"
@@ -9,8 +10,6 @@
 
 namespace {
 
-constexpr u8 ROW_HEIGHT = 13;
-constexpr int SHOWN_ROWS = 4;  /* rows of 13 in the list's 51 pixels */
 /* The last item an alarm may watch, by telemetry type: the GPS items are
    never offered. */
 constexpr u8 LAST_VODU_ITEM = TELEM_VODU_LAST - 1;
@@ -140,12 +139,10 @@ void PAGE_TelemconfigInit(int page)
         return;
     }
     PAGE_ShowHeader(_tr("Telemetry config"));
-    static_assert(SHOWN_ROWS * ROW_HEIGHT >= 51, "the rows' widgets cover the list");
-    GUI_CreateScrollable(&w.scrollable, 0, 13, 128, 51, ROW_HEIGHT, TELEM_NUM_ALARMS, row_cb, getobj_cb, nullptr,
-                         nullptr);
+    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, TELEM_NUM_ALARMS, row_cb,
+                         getobj_cb, nullptr, nullptr);
     list_shown = 1;
-    if (guiObject_t *obj = GUI_ShowScrollableRowOffset(&w.scrollable, current_selected))
-        GUI_SetSelected(obj);
+    PAGE_ShowListRow(&w.scrollable, current_selected);
 }
 
 void PAGE_TelemconfigEvent(void)
@@ -155,7 +152,7 @@ void PAGE_TelemconfigEvent(void)
 void PAGE_TelemconfigExit(void)
 {
     if (list_shown)
-        current_selected = GUI_ScrollableGetObjRowOffset(&widgets().scrollable, GUI_GetSelected());
+        PAGE_RememberListRow(&widgets().scrollable, current_selected);
     list_shown = 0;
 }
 

@@ -7,6 +7,7 @@
 #include "inputs.h"
 #include "mixer.h"
 #include "mixer_standard.h"
+#include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_dialogs.h"
 #include "target/common/emu/printf.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr u8 LINE_HEIGHT = 13;
 constexpr int LINES = 4;
 constexpr u8 ITEM_HEIGHT = LINE_HEIGHT * LINES;
-constexpr u16 LIST_HEIGHT = 51;
 static_assert(ITEM_HEIGHT == 52 && std::size(decltype(GuiObjects::PageWidgets::timer){}.type) == LIST_HEIGHT / ITEM_HEIGHT + 1,
               "one timer shown at a time");
 
@@ -421,11 +421,10 @@ void PAGE_TimerInit(int page)
     PAGE_SetActionCB(timer_keys);
     PAGE_ShowHeader(_tr("Timers"));
     auto &w = widgets();
-    GUI_CreateScrollable(&w.scrollable, 0, 13, 128, LIST_HEIGHT, ITEM_HEIGHT, NUM_TIMERS, row_cb, getobj_cb, nullptr,
-                         nullptr);
+    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, ITEM_HEIGHT, NUM_TIMERS, row_cb,
+                         getobj_cb, nullptr, nullptr);
     list_shown = 1;
-    if (guiObject_t *obj = GUI_ShowScrollableRowOffset(&w.scrollable, current_selected))
-        GUI_SetSelected(obj);
+    PAGE_ShowListRow(&w.scrollable, current_selected);
 }
 
 void PAGE_TimerEvent(void)
@@ -435,7 +434,7 @@ void PAGE_TimerEvent(void)
 void PAGE_TimerExit(void)
 {
     if (list_shown)
-        current_selected = GUI_ScrollableGetObjRowOffset(&widgets().scrollable, GUI_GetSelected());
+        PAGE_RememberListRow(&widgets().scrollable, current_selected);
     list_shown = 0;
 }
 

@@ -6,14 +6,13 @@
 #include "config/language.h"
 #include "inputs.h"
 #include "mixer.h"
+#include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "target/common/emu/printf.h"
 #include "target/zud_orov10/capabilities.h"
 
 namespace {
 
-constexpr u8 ROW_HEIGHT = 13;
-constexpr int SHOWN_ROWS = 4;  /* 51 pixels of 13-pixel rows */
 
 /* The step selector runs over the three switch modes, then the tenths
    0.1-9.9 (codes 1-99), then the whole steps 10-100 (codes 100-190). */
@@ -183,11 +182,9 @@ void show_list(void)
     PAGE_ShowHeader(_tr("Input"));
     GUI_CreateLabelBox(&w.steplbl, 40, 0, 30, 12, style(LABEL_CENTER), nullptr, nullptr, _tr("Step"));
     GUI_CreateLabelBox(&w.pluslbl, 80, 0, 30, 12, style(LABEL_CENTER), nullptr, nullptr, _tr("Trim +"));
-    static_assert(SHOWN_ROWS * ROW_HEIGHT >= 51, "the rows' widgets cover the list");
-    GUI_CreateScrollable(&w.scrollable, 0, 13, 128, 51, ROW_HEIGHT, NUM_TRIMS, list_row_cb, list_getobj_cb, nullptr,
-                         nullptr);
-    if (guiObject_t *obj = GUI_ShowScrollableRowOffset(&w.scrollable, current_selected))
-        GUI_SetSelected(obj);
+    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, NUM_TRIMS, list_row_cb,
+                         list_getobj_cb, nullptr, nullptr);
+    PAGE_ShowListRow(&w.scrollable, current_selected);
 }
 
 /* The editor, over the working copy state().trim */
@@ -300,8 +297,8 @@ void show_editor(int index)
     auto &w = widgets();
     PAGE_ShowHeader("");
     GUI_CreateButtonPlateText(&w.save, 77, 0, 50, 12, style(LABEL_CENTER), nullptr, 0, save_cb, _tr("Save"));
-    GUI_CreateScrollable(&w.scrollable, 0, 13, 128, 51, ROW_HEIGHT, ROW_LAST, edit_row_cb, edit_getobj_cb, nullptr,
-                         nullptr);
+    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, ROW_LAST, edit_row_cb,
+                         edit_getobj_cb, nullptr, nullptr);
     GUI_SetSelected(GUI_GetScrollableObj(&w.scrollable, ROW_INPUT, 0));
 }
 
@@ -321,7 +318,7 @@ void PAGE_TrimEvent(void)
 void PAGE_TrimExit(void)
 {
     if (list_shown)
-        current_selected = GUI_ScrollableGetObjRowOffset(&widgets().scrollable, GUI_GetSelected());
+        PAGE_RememberListRow(&widgets().scrollable, current_selected);
     list_shown = 0;
 }
 

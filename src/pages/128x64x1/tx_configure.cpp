@@ -7,6 +7,7 @@
 #include "config/tx.h"
 #include "main.h"
 #include "music.h"
+#include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_dialogs.h"
 #include "pages/common/_lang_select.h"
@@ -18,9 +19,6 @@
 
 namespace {
 
-constexpr u8 ROW_HEIGHT = 13;
-constexpr int SHOWN_ROWS = 4;  /* rows of 13 in the list's 51 pixels */
-static_assert(SHOWN_ROWS * ROW_HEIGHT >= 51, "the rows' widgets cover the list");
 
 enum Item {
     ITEM_LANGUAGE = 0,
@@ -110,7 +108,7 @@ void *as_data(int item) { return const_cast<void *>(MIXPAGE_Data(item)); }
 void remember_row(void)
 {
     if (list_shown)
-        current_selected = GUI_ScrollableGetObjRowOffset(&widgets().scrollable, GUI_GetSelected());
+        PAGE_RememberListRow(&widgets().scrollable, current_selected);
 }
 
 /* A 0/1 setting stepped by the selector (any step turns it over). */
@@ -275,7 +273,7 @@ int row_cb(int absrow, int relrow, int y, void *data)
     if (item.group) {
         const LabelDesc title = PAGE_TextStyle(LABEL_UNDERLINE);
         GUI_CreateLabelBox(&w.title[relrow], 0, top, 0, 12, &title, title_cb, nullptr, as_data(absrow));
-        top = static_cast<u16>(top + ROW_HEIGHT);
+        top = static_cast<u16>(top + LIST_ROW_HEIGHT);
     }
     const LabelDesc left = PAGE_TextStyle(LABEL_LEFT);
     const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
@@ -455,10 +453,10 @@ void PAGE_TxConfigureInit(int page)
     PAGE_SetModal(0);
     PAGE_RemoveAllObjects();
     PAGE_ShowHeader(_tr("Configure"));
-    GUI_CreateScrollable(&w.scrollable, 0, 13, 128, 51, ROW_HEIGHT, ITEM_LAST, row_cb, getobj_cb, size_cb, nullptr);
+    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, ITEM_LAST, row_cb,
+                         getobj_cb, size_cb, nullptr);
     list_shown = 1;
-    if (guiObject_t *obj = GUI_ShowScrollableRowOffset(&w.scrollable, current_selected))
-        GUI_SetSelected(obj);
+    PAGE_ShowListRow(&w.scrollable, current_selected);
 }
 
 /* Every 100 ms: a requested calibration starts here, outside the key
