@@ -60,7 +60,7 @@ constexpr std::array<menu_pages, 25> menus = {{
 }};
 
 constexpr int NUM_SUBMENUS = 2;
-constexpr int ROWS_SHOWN = 4;  /* 51 pixels of 13-pixel rows */
+constexpr int ROWS_SHOWN = LIST_SHOWN_ROWS;
 /* low 4 bits: the menu type shown; high 4 bits: the sub-menu */
 u8 menu_type_flag;
 /* position codes of the main menu and of sub-menus 0 and 1 */

@@ -8,6 +8,7 @@
 #include "config/model.h"
 #include "inputs.h"
 #include "music.h"
+#include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_dialogs.h"
 #include "pages/common/_mixer_setup.h"
@@ -579,8 +580,8 @@ void create_list(void)
     rows(&count);
     const bool expo = is_template(MIXERTEMPLATE_EXPO_DR);
     const bool sized = expo || is_template(MIXERTEMPLATE_COMPLEX);
-    GUI_CreateScrollable(&w.scrollable, 0, 13, 64, 51, expo ? 13 : 26, static_cast<u8>(count), row_cb, getobj_cb,
-                         sized ? size_cb : nullptr, nullptr);
+    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, 64, LIST_HEIGHT, expo ? LIST_ROW_HEIGHT : 2 * LIST_ROW_HEIGHT,
+                         static_cast<u8>(count), row_cb, getobj_cb, sized ? size_cb : nullptr, nullptr);
 }
 
 /* The list again with the same rows (a Complex source that gained or lost

@@ -5,6 +5,7 @@
 
 #include "config/language.h"
 #include "config/model.h"
+#include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_dialogs.h"
 #include "pages/common/_model_files.h"
@@ -245,8 +246,8 @@ void show_list(void)
         break;
     }
     const LabelDesc style = PAGE_TextStyle(LABEL_LEFT);
-    GUI_CreateListBoxPlateText(&gui.list, 0, 13, 128, 51, mp.total, first_selection(), &style, LISTBOX_KEY_UPDOWN,
-                               list_text, nullptr, choose_entry, nullptr);
+    GUI_CreateListBoxPlateText(&gui.list, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, mp.total, first_selection(), &style,
+                               LISTBOX_KEY_UPDOWN, list_text, nullptr, choose_entry, nullptr);
     GUI_SetSelected(&gui.list.header);
 }
 

@@ -7,6 +7,7 @@
 #include "config/model.h"
 #include "inputs.h"
 #include "mixer_standard.h"
+#include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_std_mixer.h"
 #include "target/common/emu/printf.h"
@@ -192,9 +193,9 @@ void build_body(void)
         return;
     }
     p.cur_mixer = p.mixer_ptr[0];
-    static_assert(SHOWN_ROWS * ROW_HEIGHT >= 51, "the rows' widgets cover the list");
-    GUI_CreateScrollable(&w.scrollable, 0, 13, 76, 51, ROW_HEIGHT, static_cast<u8>(p.num_mixers), row_cb, getobj_cb,
-                         nullptr, nullptr);
+    static_assert(SHOWN_ROWS * ROW_HEIGHT >= LIST_HEIGHT, "the rows' widgets cover the list");
+    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, 76, LIST_HEIGHT, ROW_HEIGHT, static_cast<u8>(p.num_mixers), row_cb,
+                         getobj_cb, nullptr, nullptr);
     p.firstObj = &w.scrollable.header;
     GUI_CreateXYGraph(&w.graph, 77, 2, 50, 60, -GRAPH_MAX_X, -GRAPH_MAX_Y, GRAPH_MAX_X, GRAPH_MAX_Y, 0, 0, graph_cb,
                       point_cb, nullptr, nullptr);

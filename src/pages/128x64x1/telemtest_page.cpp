@@ -3,6 +3,7 @@
 #include <array>
 
 #include "config/language.h"
+#include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "telemetry.h"
 #include "target/common/emu/printf.h"
@@ -164,8 +165,8 @@ constexpr bool rows_fit(const telem_layout2 &screen)
         if (n > MAX_ROW_LABELS)
             return false;
     }
-    /* the scrollable shows one row more than fit whole in its 51 pixels */
-    return 51 / screen.row_height + 1 <= MAX_SHOWN_ROWS || screen.num_rows <= MAX_SHOWN_ROWS;
+    /* the scrollable shows one row more than fit whole in its height */
+    return LIST_HEIGHT / screen.row_height + 1 <= MAX_SHOWN_ROWS || screen.num_rows <= MAX_SHOWN_ROWS;
 }
 static_assert(rows_fit(vodu_screens[0]) && rows_fit(vodu_screens[1]) && rows_fit(dsm_screens[0]),
               "each shown row's labels fit the page's widgets");
@@ -291,8 +292,8 @@ void show_screen(TeleMetryMonitorType which)
         GUI_CreateLabelBox(&w.header[h], e->x, 0, e->width, LABEL_HEIGHT, desc, fixed_text_cb, nullptr,
                            as_data(e->source));
     }
-    GUI_CreateScrollable(&w.scrollable, 0, 13, 128, 51, screen.row_height, screen.num_rows, row_cb, nullptr, nullptr,
-                         const_cast<telem_layout2 *>(&screen));
+    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, screen.row_height, screen.num_rows,
+                         row_cb, nullptr, nullptr, const_cast<telem_layout2 *>(&screen));
 }
 
 /* EXIT leaves; RIGHT shows the GPS screen, LEFT the basic one again. The
