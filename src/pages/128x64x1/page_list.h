@@ -26,4 +26,14 @@ inline void PAGE_RememberListRow(guiScrollable *list, u16 &row)
     row = GUI_ScrollableGetObjRowOffset(list, GUI_GetSelected());
 }
 
+/* On leaving a page whose list is not always there (an editor or a message
+   in its place): the row is remembered only if the list is shown; then it
+   is not. */
+inline void PAGE_LeaveList(guiScrollable *list, u16 &row, u8 &shown)
+{
+    if (shown)
+        PAGE_RememberListRow(list, row);
+    shown = 0;
+}
+
 #endif

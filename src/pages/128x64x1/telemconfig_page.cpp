@@ -151,9 +151,7 @@ void PAGE_TelemconfigEvent(void)
 
 void PAGE_TelemconfigExit(void)
 {
-    if (list_shown)
-        PAGE_RememberListRow(&widgets().scrollable, current_selected);
-    list_shown = 0;
+    PAGE_LeaveList(&widgets().scrollable, current_selected, list_shown);
 }
 
 void PAGE_TelemconfigResetPosition(void)

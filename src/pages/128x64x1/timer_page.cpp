@@ -433,9 +433,7 @@ void PAGE_TimerEvent(void)
 
 void PAGE_TimerExit(void)
 {
-    if (list_shown)
-        PAGE_RememberListRow(&widgets().scrollable, current_selected);
-    list_shown = 0;
+    PAGE_LeaveList(&widgets().scrollable, current_selected, list_shown);
 }
 
 void PAGE_TimerResetPosition(void)

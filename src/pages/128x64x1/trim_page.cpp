@@ -317,9 +317,7 @@ void PAGE_TrimEvent(void)
 
 void PAGE_TrimExit(void)
 {
-    if (list_shown)
-        PAGE_RememberListRow(&widgets().scrollable, current_selected);
-    list_shown = 0;
+    PAGE_LeaveList(&widgets().scrollable, current_selected, list_shown);
 }
 
 void PAGE_TrimResetPosition(void)

@@ -472,8 +472,7 @@ void PAGE_TxConfigureEvent(void)
 
 void PAGE_TxConfigureExit(void)
 {
-    remember_row();
-    list_shown = 0;
+    PAGE_LeaveList(&widgets().scrollable, current_selected, list_shown);
 }
 
 void PAGE_TxConfigureReset(void)
