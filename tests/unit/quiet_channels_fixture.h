@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,18 @@ protected:
         std::vector<std::string> setup = radio->Texts();
         radio->calls.clear();
         return setup;
+    }
+
+    struct CmdAnswer {
+        enum ProtoCmds cmd;
+        uintptr_t want;
+    };
+
+    /* Checks the answer of the command function to each command listed */
+    void expect_answers(ProtoCmdFunc cmds, std::initializer_list<CmdAnswer> cases)
+    {
+        for (const CmdAnswer &c : cases)
+            EXPECT_EQ(cmds(c.cmd), c.want) << "command " << c.cmd;
     }
 
     /* Sticks of mode 1 at 5, limits wide open and the throttle mixed fully

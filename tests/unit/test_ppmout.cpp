@@ -223,18 +223,13 @@ TEST_F(PpmOut, StopAndAnswers)
     HEADLESS_Tick(10 * PERIOD);
     EXPECT_EQ(radio->Texts(), std::vector<std::string>{"PWM_Stop"});
 
-    const struct {
-        enum ProtoCmds cmd;
-        uintptr_t want;
-    } cases[] = {
-        {PROTOCMD_CHECK_AUTOBIND, 1},
-        {PROTOCMD_NUMCHAN, 10},
-        {PROTOCMD_DEFAULT_NUMCHAN, 6},
-        {PROTOCMD_CURRENT_ID, 0},
-        {PROTOCMD_TELEMETRYSTATE, static_cast<uintptr_t>(-1)},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(PPMOUT_Cmds(c.cmd), c.want) << "command " << c.cmd;
+    expect_answers(PPMOUT_Cmds, {
+                                    {PROTOCMD_CHECK_AUTOBIND, 1},
+                                    {PROTOCMD_NUMCHAN, 10},
+                                    {PROTOCMD_DEFAULT_NUMCHAN, 6},
+                                    {PROTOCMD_CURRENT_ID, 0},
+                                    {PROTOCMD_TELEMETRYSTATE, static_cast<uintptr_t>(-1)},
+                                });
 }
 
 } // namespace

@@ -259,21 +259,16 @@ TEST_F(Skyartec, DoneBindingOnceAfter10000BindPackets)
 TEST_F(Skyartec, CommandAnswers)
 {
     Model.fixed_id = 0x4321;
-    const struct {
-        enum ProtoCmds cmd;
-        uintptr_t want;
-    } cases[] = {
-        {PROTOCMD_NUMCHAN, 7},
-        {PROTOCMD_DEFAULT_NUMCHAN, 7},
-        {PROTOCMD_CURRENT_ID, 0x4321},
-        {PROTOCMD_GETOPTIONS, 0},
-        {PROTOCMD_CHECK_AUTOBIND, 0},
-        {PROTOCMD_TELEMETRYSTATE, static_cast<uintptr_t>(-1)},
-        {PROTOCMD_SET_TXPOWER, 0},
-        {PROTOCMD_DEINIT, 0},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(SKYARTEC_Cmds(c.cmd), c.want) << "command " << c.cmd;
+    expect_answers(SKYARTEC_Cmds, {
+                                      {PROTOCMD_NUMCHAN, 7},
+                                      {PROTOCMD_DEFAULT_NUMCHAN, 7},
+                                      {PROTOCMD_CURRENT_ID, 0x4321},
+                                      {PROTOCMD_GETOPTIONS, 0},
+                                      {PROTOCMD_CHECK_AUTOBIND, 0},
+                                      {PROTOCMD_TELEMETRYSTATE, static_cast<uintptr_t>(-1)},
+                                      {PROTOCMD_SET_TXPOWER, 0},
+                                      {PROTOCMD_DEINIT, 0},
+                                  });
     EXPECT_TRUE(radio->calls.empty());
 }
 

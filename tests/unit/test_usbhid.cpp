@@ -106,15 +106,14 @@ TEST_F(UsbHid, StopAndAnswers)
     HEADLESS_Tick(3 * PERIOD);
     EXPECT_EQ(radio->Texts(), std::vector<std::string>{"HID_Disable"});
 
-    const struct {
-        enum ProtoCmds cmd;
-        uintptr_t want;
-    } cases[] = {
-        {PROTOCMD_CHECK_AUTOBIND, 1},  {PROTOCMD_NUMCHAN, 12},     {PROTOCMD_DEFAULT_NUMCHAN, 6},
-        {PROTOCMD_CURRENT_ID, 0},      {PROTOCMD_GETOPTIONS, 0},   {PROTOCMD_TELEMETRYSTATE, static_cast<uintptr_t>(-1)},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(USBHID_Cmds(c.cmd), c.want) << "command " << c.cmd;
+    expect_answers(USBHID_Cmds, {
+                                    {PROTOCMD_CHECK_AUTOBIND, 1},
+                                    {PROTOCMD_NUMCHAN, 12},
+                                    {PROTOCMD_DEFAULT_NUMCHAN, 6},
+                                    {PROTOCMD_CURRENT_ID, 0},
+                                    {PROTOCMD_GETOPTIONS, 0},
+                                    {PROTOCMD_TELEMETRYSTATE, static_cast<uintptr_t>(-1)},
+                                });
 }
 
 } // namespace
