@@ -50,19 +50,27 @@ protected:
         std::srand(SEED);
     }
 
-    /* Starts and answers every bind step, the last with step code 9 */
-    void bind_with_peer(void)
+    /* A peer that answers the bind steps 2, 4, 6 and 9 in turn: every
+       register read gives 0, each answer carries the bytes a b c and in
+       byte 5 its step plus add */
+    void peer_answers(u8 a, u8 b, u8 c, u8 add)
     {
         radio->on_read = [](enum Module, u8) -> u8 { return 0; };
         for (u8 step : {2, 4, 6, 9}) {
             Bytes reply(16, 0);
             reply[1] = step;
-            reply[2] = 0xC1;
-            reply[3] = 0xC2;
-            reply[4] = 0xC3;
-            reply[5] = static_cast<u8>(0xC0 + step);
+            reply[2] = a;
+            reply[3] = b;
+            reply[4] = c;
+            reply[5] = static_cast<u8>(add + step);
             radio->rx.push_back(reply);
         }
+    }
+
+    /* Starts and answers every bind step, the last with step code 9 */
+    void bind_with_peer(void)
+    {
+        peer_answers(0xC1, 0xC2, 0xC3, 0xC0);
         PROTOCOL_Init(1);
         HEADLESS_Tick(10000 + 4 * 8000 - 500);
         ASSERT_EQ(PROTOCOL_Binding(), 0u) << "bound";
@@ -200,16 +208,7 @@ TEST_F(Hubsan, APeerThatNeverConfirmsKeepsStepsSevenAndEight)
 TEST_F(Hubsan, AnsweringPeerEndsTheBindAndControlPacketsFollow)
 {
     PROTOCOL_Init(1);
-    radio->on_read = [](enum Module, u8) -> u8 { return 0; };
-    for (u8 step : {2, 4, 6, 9}) {
-        Bytes reply(16, 0);
-        reply[1] = step;
-        reply[2] = 0xA1;
-        reply[3] = 0xB2;
-        reply[4] = 0xC3;
-        reply[5] = step;
-        radio->rx.push_back(reply);
-    }
+    peer_answers(0xA1, 0xB2, 0xC3, 0);
     radio->calls.clear();
     std::vector<u32> times;
     const std::vector<u8> steps = steps_in(10000 + 24000 + 7500 + 28000 + 4 * 10000, &times);
