@@ -10,6 +10,7 @@
 
 #include "config/model.h"
 #include "page_fixture.h"
+#include "saved_globals.h"
 #include "pages/common/_mixer_page.h"
 #include "screen_model.h"
 
@@ -24,6 +25,10 @@ protected:
         Model.num_channels = 6;
         for (auto &l : Model.limits)
             MIXER_SetDefaultLimit(&l);
+        /* the mixer's inputs as the handset at rest gives them, not as an
+           earlier test left them (the editor's preview shows them) */
+        HEADLESS_HandsetAtRest();
+        MIXER_CalcChannels();
         PAGE_MixerResetPosition();
         /* the screen's table with the mixer list built in */
         const page *own = PAGE_SetTable(nullptr);
