@@ -12,6 +12,7 @@
 #include "button_scan.h"
 #include "config/model.h"
 #include "headless.h"
+#include "mixer.h"
 #include "saved_globals.h"
 #include "scratch.h"
 #include "target.h"
@@ -119,6 +120,9 @@ const BadLine bad_lines[] = {
     {"input THR -", "the value - is not a number"},
     {"input THR .", "the value . is not a number"},
     {"input THROTTLE 5", "unknown input THROTTLE"},
+    {"input LEFT 5", "unknown input LEFT"},
+    {"input RIGHT_V 101", "the percent 101 is out of range -100..100"},
+    {"input left_h x", "the value x is not a number"},
     {"input GEAR 2", "the switch position 2 is out of range 0..1"},
     {"input FMODE 3", "the switch position 3 is out of range 0..2"},
     {"input GEAR on", "the switch position on is not a whole number"},
@@ -363,7 +367,8 @@ TEST_F(ControlApply, InputsMoveWhatTheMixerReads)
     };
     for (const auto &c : cases) {
         run(c.line);
-        EXPECT_EQ(CHAN_ReadInput(c.input), c.value) << c.line;
+        /* a stick's function from the stick that the stick mode gives it */
+        EXPECT_EQ(CHAN_ReadInput(MIXER_MapChannel(static_cast<u8>(c.input))), c.value) << c.line;
     }
     const struct {
         const char *line;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "headless.h"
+#include "mixer.h"
 #include "saved_globals.h"
 #include "scratch.h"
 #include "target.h"
@@ -54,6 +55,9 @@ protected:
             enter_presses++;
         scanned = held;
     }
+    /* What the mixer reads for an input: a stick's function from the stick
+       that the stick mode gives it */
+    static s16 read(int input) { return CHAN_ReadInput(MIXER_MapChannel(static_cast<u8>(input))); }
     void passes(int n)
     {
         for (int i = 0; i < n; i++)
@@ -124,10 +128,10 @@ TEST_F(ControlChannel, AFileIsReadToItsEndOnceWithItsWaits)
     const u32 wait_start = now;
     while (now - wait_start < 495)
         pass();
-    EXPECT_NE(CHAN_ReadInput(INP_THROTTLE), 5000) << "held back by the wait";
+    EXPECT_NE(read(INP_THROTTLE), 5000) << "held back by the wait";
     EXPECT_EQ(Gui.powerdown, 0);
     pass();
-    EXPECT_EQ(CHAN_ReadInput(INP_THROTTLE), 5000);
+    EXPECT_EQ(read(INP_THROTTLE), 5000);
     EXPECT_EQ(Gui.powerdown, 1);
     EXPECT_EQ(CONTROL_ChannelOpen(), 0) << "the file is done";
     EXPECT_EQ(errors_of(10), "");
@@ -157,7 +161,7 @@ TEST_F(ControlChannel, PipeLinesSplitAcrossWritesAndWriters)
         EXPECT_EQ(Gui.held_inputs, 0u) << "half a line waits for its end";
         w.put("R -100\ninput GEAR 1\nkey E");
         passes(2);
-        EXPECT_EQ(CHAN_ReadInput(INP_THROTTLE), -10000);
+        EXPECT_EQ(read(INP_THROTTLE), -10000);
         EXPECT_GT(CHAN_ReadInput(INP_GEAR1), 0);
         EXPECT_EQ(enter_presses, 0);
         w.put("NT\n");
@@ -176,7 +180,7 @@ TEST_F(ControlChannel, PipeLinesSplitAcrossWritesAndWriters)
         w.put("input AIL 25\nfly away\nquit\n");
         EXPECT_EQ(errors_of(2), "control: line 6: unknown command fly\n");
     }
-    EXPECT_EQ(CHAN_ReadInput(INP_AILERON), 2500);
+    EXPECT_EQ(read(INP_AILERON), 2500);
     EXPECT_EQ(Gui.powerdown, 1);
 }
 
@@ -194,7 +198,7 @@ TEST_F(ControlChannel, OverlongLinesAndJunkAreOneMessageEach)
                             "control: line 2: the line holds a byte that is not text (0x00 at column 4)\n"
                             "control: line 4: the line holds a byte that is not text (0x01 at column 1)\n"
                             "control: line 5: the line is longer than 255 characters\n");
-    EXPECT_EQ(CHAN_ReadInput(INP_RUDDER), 1000);
+    EXPECT_EQ(read(INP_RUDDER), 1000);
     EXPECT_EQ(enter_presses, 0);
 }
 
@@ -212,5 +216,5 @@ TEST_F(ControlChannel, AnOverlongLineThroughThePipeIsSkippedToItsEnd)
     w.put("z\ninput ELE -20\n");
     errors += errors_of(2);
     EXPECT_EQ(errors, "control: line 1: the line is longer than 255 characters\n");
-    EXPECT_EQ(CHAN_ReadInput(INP_ELEVATOR), -2000);
+    EXPECT_EQ(read(INP_ELEVATOR), -2000);
 }

@@ -5,12 +5,12 @@
 
 #include <cstring>
 #include <fcntl.h>
-#include <linux/joystick.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
+#include "joystick_events.h"
 #include "saved_globals.h"
 #include "scratch.h"
 #include "target.h"
@@ -19,29 +19,6 @@
 #include "target/zud_orov10/capabilities.h"
 
 namespace {
-
-js_event axis(int number, int value, bool init = false)
-{
-    js_event e{};
-    e.type = static_cast<u8>(JS_EVENT_AXIS | (init ? JS_EVENT_INIT : 0));
-    e.number = static_cast<u8>(number);
-    e.value = static_cast<s16>(value);
-    return e;
-}
-
-js_event button(int number, bool down, bool init = false)
-{
-    js_event e{};
-    e.type = static_cast<u8>(JS_EVENT_BUTTON | (init ? JS_EVENT_INIT : 0));
-    e.number = static_cast<u8>(number);
-    e.value = down;
-    return e;
-}
-
-std::string bytes_of(const std::vector<js_event> &events)
-{
-    return std::string(reinterpret_cast<const char *>(events.data()), events.size() * sizeof(js_event));
-}
 
 /* An input and the value CHAN_ReadInput should give for it. */
 struct Reading {
@@ -57,6 +34,9 @@ protected:
     void SetUp() override
     {
         HEADLESS_HandsetAtRest();
+        /* stick mode 1: a stick's function is the stick of its number (the
+           other modes are the stick-name tests') */
+        Transmitter.mode = MODE_1;
         Gui.held_inputs = 0;
     }
     void TearDown() override
@@ -151,6 +131,7 @@ TEST_F(Joystick, BadMappingLineIsOneMessageWithItsLineAndTheRestCounts)
     const Case cases[] = {
         {"[axes]\n0 = RUD\n1 = WHEEL\n", "joystick.ini line 3: [axes] 1 = WHEEL: no such input"},
         {"[buttons]\n0 = MIX2\n\n1 = THR\n", "joystick.ini line 4: [buttons] 1 = THR: a button sets a switch position"},
+        {"[buttons]\n0 = LEFT_V\n", "joystick.ini line 2: [buttons] 0 = LEFT_V: a button sets a switch position"},
         {"[axes]\n16 = AIL\n0 = RUD\n", "joystick.ini line 2: [axes] 16 = AIL: axes are numbered 0 to 15"},
         {"[axis]\n0 = RUD\n", "joystick.ini line 2: [axis] 0 = RUD: the sections are [axes] and [buttons]"},
         {"[axes]\n0 RUD\n", "joystick.ini line 2: not a setting"},
@@ -248,6 +229,7 @@ TEST_F(Joystick, BundledMappingFileIsTheDefault)
     for (int i = 0; i < JOYSTICK_MAX_AXES; i++) {
         EXPECT_EQ(JOYSTICK_AxisMap(i).input, axes[i].input) << "axis " << i;
         EXPECT_EQ(JOYSTICK_AxisMap(i).inverted, axes[i].inverted) << "axis " << i;
+        EXPECT_EQ(JOYSTICK_AxisMap(i).physical, 0) << "axis " << i << ": the sticks by their functions";
     }
     for (int i = 0; i < JOYSTICK_MAX_BUTTONS; i++) {
         EXPECT_EQ(JOYSTICK_ButtonMap(i).input, buttons[i].input) << "button " << i;

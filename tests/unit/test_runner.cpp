@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "config/tx.h"
 #include "headless.h"
 #include "mixer.h"
 #include "music.h"
@@ -128,8 +129,8 @@ TEST_F(Runner, TrainerValuesMoveTheTrainerDrivenChannels)
     };
     const Case cases[] = {
         {"input GEAR 1\ntrainer 1 1900 1500 1300 1600\n", {10000, 0, -5000, 2500}},
-        /* the sticks as they stand, ELE and THR by the stick mode of tx.ini */
-        {"input GEAR 0\ntrainer 1 1900 1500 1300 1600\n", {-10000, -2000, 4000, 0}},
+        /* the sticks as they stand: ELE on channel 1, THR on channel 3 */
+        {"input GEAR 0\ntrainer 1 1900 1500 1300 1600\n", {4000, -2000, -10000, 0}},
         {"input GEAR 1\ntrainer 3 1100\n", {0, 0, -10000, 0}},
     };
     for (const Case &c : cases) {
@@ -143,6 +144,29 @@ TEST_F(Runner, TrainerValuesMoveTheTrainerDrivenChannels)
         EXPECT_EQ(run(script), RUNNER_OK) << contents(err);
         for (int i = 0; i < 4; i++)
             EXPECT_EQ(Channels[i], c.ch[i]) << "channel " << i + 1;
+        HEADLESS_UndoStartup();
+    }
+}
+
+/* Stick names mean the functions of the stick mode in tx.ini: full
+   throttle is the throttle channel at full in every mode. */
+TEST_F(Runner, InputLinesMoveTheFunctionsOfTheSettingsStickMode)
+{
+    for (int mode = 1; mode <= 4; mode++) {
+        SCOPED_TRACE("mode=" + std::to_string(mode));
+        start_on_model(9);
+        std::string tx = read_file(tx_path());
+        const size_t at = tx.find("\nmode=");
+        ASSERT_NE(at, std::string::npos);
+        tx.replace(at + 6, 1, std::to_string(mode));
+        write_file(tx_path(), tx);
+        EXPECT_EQ(run("wait 500\ninput THR 100\ninput ELE 40\ninput RUD -30\nwait 100\n"), RUNNER_OK)
+            << contents(err);
+        EXPECT_EQ(Transmitter.mode, mode);
+        EXPECT_EQ(Channels[0], 4000) << "ELE";
+        EXPECT_EQ(Channels[1], 0) << "AIL";
+        EXPECT_EQ(Channels[2], 10000) << "THR";
+        EXPECT_EQ(Channels[3], -3000) << "RUD";
         HEADLESS_UndoStartup();
     }
 }

@@ -14,6 +14,7 @@
 #include "target/common/emu/emu.h"
 #include "target/common/emu/printf.h"
 #include "target/common/emu/snapshot.h"
+#include "target/common/emu/stick_names.h"
 #include "target/zud_orov10/capabilities.h"
 #include "telemetry/telem_inject.h"
 
@@ -75,9 +76,11 @@ int apply_release(const ControlCommand &cmd, char *, int)
     return EMU_ReleaseButton(cmd.target);
 }
 
+/* A stick's function is looked up in the stick mode in force now: a
+   script may have changed the mode since the line was read. */
 int apply_input(const ControlCommand &cmd, char *, int)
 {
-    return EMU_SetInput(cmd.target, static_cast<s16>(cmd.values[0]));
+    return EMU_SetInput(EMU_InputToMove(cmd.target, cmd.physical), static_cast<s16>(cmd.values[0]));
 }
 
 int apply_telem(const ControlCommand &cmd, char *message, int len)
@@ -333,7 +336,8 @@ bool parse_button(const CommandRow &row, const Tokens &t, ControlCommand &cmd, c
     return true;
 }
 
-/* input NAME VALUE, the name of a switch possibly of two words ("RUD DR 1") */
+/* input NAME VALUE: a stick by its function (THR) or physically (LEFT_V),
+   a knob, or a switch, whose name may be of two words ("RUD DR 1") */
 bool parse_input(const CommandRow &row, const Tokens &t, ControlCommand &cmd, char *message, int len)
 {
     if (!check_count(row, t, 2, 3, message, len))
@@ -344,7 +348,8 @@ bool parse_input(const CommandRow &row, const Tokens &t, ControlCommand &cmd, ch
     else
         tfp_snprintf(name, sizeof name, "%s", t.token[1]);
     const char *value = t.token[t.count - 1];
-    int stick = INP_NONE;
+    int stick = EMU_FindPhysicalStick(name);  /* no input has a physical stick's name */
+    const bool physical = stick != INP_NONE;
     bool switch_name = false;
     for (int i = INP_NONE + 1; i < INP_LAST; i++) {
         if (!input_named(i, name))
@@ -361,6 +366,7 @@ bool parse_input(const CommandRow &row, const Tokens &t, ControlCommand &cmd, ch
         if (millionths < static_cast<s64>(row.min) * 1000000 || millionths > static_cast<s64>(row.max) * 1000000)
             return range_message(message, len, "the percent", value, row.min, row.max);
         cmd.target = stick;
+        cmd.physical = physical;
         cmd.values[0] = static_cast<s32>(CONTROL_RoundDiv(millionths, 1000000 / PERCENT_SCALE));
         cmd.count = 1;
         return true;

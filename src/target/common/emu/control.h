@@ -20,7 +20,8 @@ enum ControlKind : u8 {
     CONTROL_KEY,        /* key NAME: press and release a handset key */
     CONTROL_HOLD,       /* hold NAME MS: press, release after MS handset ms */
     CONTROL_RELEASE,    /* release NAME */
-    CONTROL_INPUT,      /* input NAME VALUE: a stick, knob or switch */
+    CONTROL_INPUT,      /* input NAME VALUE: a stick (by its function or
+                           physically), knob or switch */
     CONTROL_TELEM,      /* telem ITEM VALUE[,VALUE...] */
     CONTROL_TRAINER,    /* trainer FIRST US [US...] | trainer off */
     CONTROL_SNAPSHOT,   /* snapshot FILE.png */
@@ -30,10 +31,15 @@ enum ControlKind : u8 {
 
 /* One parsed line. Its fields are what the command's row of the parser
    table says they are (button, input, item or channel in target; the
-   numbers in values, in the units the command carries them in). */
+   numbers in values, in the units the command carries them in). An input
+   line's target is an INP_ number: for a stick the function named (AIL,
+   ELE, THR, RUD), carried out on the stick that the stick mode in force
+   then gives it, or, with physical set, the physical stick named
+   (RIGHT_H, LEFT_V, RIGHT_V, LEFT_H as 1 to 4) in every mode. */
 struct ControlCommand {
     enum ControlKind kind;
     int target;
+    u8 physical;
     int count;
     s32 values[CONTROL_MAX_VALUES];
     char path[CONTROL_PATH_LEN];

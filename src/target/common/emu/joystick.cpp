@@ -20,6 +20,7 @@
 #include "mixer.h"
 #include "target/common/emu/emu.h"
 #include "target/common/emu/printf.h"
+#include "target/common/emu/stick_names.h"
 #include "target/zud_orov10/capabilities.h"
 
 namespace {
@@ -36,15 +37,16 @@ constexpr int NAME_LEN = 16;    /* room of an input name */
 using AxisTable = std::array<JoystickMap, JOYSTICK_MAX_AXES>;
 using ButtonTable = std::array<JoystickMap, JOYSTICK_MAX_BUTTONS>;
 
-/* Axes 0 to 5 move the sticks and knobs; buttons 0 to 7 set the switches
-   (a pair of buttons for each three-position switch). */
+/* Axes 0 to 5 move the sticks by their functions, in every stick mode,
+   and the knobs; buttons 0 to 7 set the switches (a pair of buttons for
+   each three-position switch). */
 constexpr AxisTable DEFAULT_AXES = {{
-    {INP_AILERON, 0}, {INP_ELEVATOR, 0}, {INP_THROTTLE, 0},
-    {INP_RUDDER, 0}, {INP_AUX4, 0}, {INP_AUX5, 0},
+    {INP_AILERON, 0, 0}, {INP_ELEVATOR, 0, 0}, {INP_THROTTLE, 0, 0},
+    {INP_RUDDER, 0, 0}, {INP_AUX4, 0, 0}, {INP_AUX5, 0, 0},
 }};
 constexpr ButtonTable DEFAULT_BUTTONS = {{
-    {INP_GEAR1, 0}, {INP_MIX1, 0}, {INP_MIX2, 0}, {INP_FMOD1, 0},
-    {INP_FMOD2, 0}, {INP_RUD_DR1, 0}, {INP_ELE_DR1, 0}, {INP_AIL_DR1, 0},
+    {INP_GEAR1, 0, 0}, {INP_MIX1, 0, 0}, {INP_MIX2, 0, 0}, {INP_FMOD1, 0, 0},
+    {INP_FMOD2, 0, 0}, {INP_RUD_DR1, 0, 0}, {INP_ELE_DR1, 0, 0}, {INP_AIL_DR1, 0, 0},
 }};
 static_assert(sizeof(js_event) == 8, "a joystick event is 8 bytes");
 static_assert(JOYSTICK_MAX_BUTTONS <= 32, "the button states fit one mask");
@@ -99,7 +101,7 @@ void take_axis(int number, s16 value)
     const JoystickMap map = axes[number];
     const s16 v = channel_value(value, map.inverted);
     if (is_stick(map.input))
-        EMU_SetInput(map.input, v);
+        EMU_SetInput(EMU_InputToMove(map.input, map.physical), v);
     else if (is_switch(map.input))
         move_switch(map.input, v);
 }
@@ -172,14 +174,21 @@ int number_of(const char *text)
     return digits ? n : -1;
 }
 
-/* "none", or an input name with '!' before it for inversion; for an axis
-   also a switch by its name alone ("FMODE"), taken as its first position. */
+/* "none", or an input name or a physical stick's (LEFT_V) with '!' before
+   it for inversion; for an axis also a switch by its name alone ("FMODE"),
+   taken as its first position. */
 bool input_of(const char *value, bool whole_switch, JoystickMap *map)
 {
     map->inverted = value[0] == '!';
+    map->physical = 0;
     const char *name = value + map->inverted;
     if (strcasecmp(name, "none") == 0) {
-        *map = {INP_NONE, 0};
+        *map = {INP_NONE, 0, 0};
+        return true;
+    }
+    if (const int stick = EMU_FindPhysicalStick(name)) {
+        map->input = static_cast<u8>(stick);
+        map->physical = 1;
         return true;
     }
     char text[NAME_LEN];
@@ -306,10 +315,10 @@ void JOYSTICK_Poll(void)
 
 JoystickMap JOYSTICK_AxisMap(int axis)
 {
-    return axis >= 0 && axis < JOYSTICK_MAX_AXES ? axes[axis] : JoystickMap{INP_NONE, 0};
+    return axis >= 0 && axis < JOYSTICK_MAX_AXES ? axes[axis] : JoystickMap{INP_NONE, 0, 0};
 }
 
 JoystickMap JOYSTICK_ButtonMap(int button)
 {
-    return button >= 0 && button < JOYSTICK_MAX_BUTTONS ? buttons[button] : JoystickMap{INP_NONE, 0};
+    return button >= 0 && button < JOYSTICK_MAX_BUTTONS ? buttons[button] : JoystickMap{INP_NONE, 0, 0};
 }

@@ -29,10 +29,15 @@ int JOYSTICK_ReadMapping(char *message, int len);
    A device that goes away is closed with one message on standard error. */
 void JOYSTICK_Poll(void);
 
-/* The assignment of one axis or button: input is an INP_ number (0: none). */
+/* The assignment of one axis or button: input is an INP_ number (0: none).
+   A stick's function (AIL, ELE, THR, RUD) moves the stick that the stick
+   mode in force at each event gives it; with physical set input is a
+   physical stick (RIGHT_H, LEFT_V, RIGHT_V, LEFT_H as 1 to 4) in every
+   mode. */
 struct JoystickMap {
     u8 input;
     u8 inverted;
+    u8 physical;
 };
 /* The assignment in force (for the tests and the help text). */
 JoystickMap JOYSTICK_AxisMap(int axis);
