@@ -185,7 +185,8 @@ TEST_F(ControlChannel, BadLineIsOneMessageAndTheProgramGoesOn)
     send("jump ENT");
     send("input THR 250");
     send("input THR 50");
-    EXPECT_TRUE(shows(input_readout(3), " 50.00%")) << "the line after the bad ones was not carried out";
+    // the throttle of the bundled stick mode 2 is the left stick's vertical (LEFT_V)
+    EXPECT_TRUE(shows(input_readout(2), " 50.00%")) << "the line after the bad ones was not carried out";
     EXPECT_TRUE(running());
     std::this_thread::sleep_for(PACE);
 
@@ -202,6 +203,7 @@ TEST_F(ControlChannel, BadLineIsOneMessageAndTheProgramGoesOn)
 
 // Recorded joystick events as the device: the aileron stick at its top end,
 // the throttle stick at half its travel down, the gear switch's button pressed.
+// In the bundled stick mode 2 the throttle is the left stick's vertical (LEFT_V).
 class JoystickWindow : public HandsetTest {
 protected:
     void prepare(const std::string &) override
@@ -222,7 +224,7 @@ protected:
 TEST_F(JoystickWindow, RecordedEventsMoveTheSticksAndSwitches)
 {
     EXPECT_TRUE(shows(input_readout(1), "100.00%"));
-    EXPECT_TRUE(shows(input_readout(3), "-50.00%"));
+    EXPECT_TRUE(shows(input_readout(2), "-50.00%"));
     EXPECT_TRUE(shows(input_readout(14), "100.00%"));
     press("f");  // a key step takes the stick back: from the top end down one step
     EXPECT_TRUE(shows(input_readout(1), " 80.00%"));
