@@ -208,6 +208,17 @@ TEST_F(StickNames, AModeChangedBetweenLinesCountsFromTheNextLine)
     expect_functions({0, 100, 50, -100});  /* as mode 1 reads the sticks */
 }
 
+/* The keys move physical sticks: after 'input THR 40' in mode 2 the left
+   stick's key (q) steps the throttle on from the nearest step. */
+TEST_F(StickNames, TheThrottleStickKeyTakesOnFromAnInputLine)
+{
+    at_rest(MODE_2);
+    run("input THR 40");
+    EMU_KeyDown("q", 'q', 0);
+    EMU_KeyUp("q", 'q', 0);
+    expect_functions({0, 0, 60, 0});
+}
+
 /* Axes 0 to 3 at 10, 20, 30 and 40 percent: AIL, ELE, THR and RUD by the
    default mapping. */
 const std::vector<js_event> FOUR_AXES = {axis(0, 3277), axis(1, 6554), axis(2, 9831), axis(3, 13107)};
