@@ -2,7 +2,6 @@
    packets with their scrambling, hopping over three channels, telemetry. */
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 
 #include "config/model.h"
@@ -14,6 +13,7 @@
 #include "target.h"
 #include "telemetry.h"
 #include "telemetry/telem_vodu.h"
+#include "telemetry/telem_vodu_standin.h"
 
 /* The option group: telemetry on (0) or off; shown through _tr. */
 const char *const vodu_opts[] = {
@@ -86,7 +86,6 @@ constexpr u8 RX_FRAME_BIT = 0x20;        /* in CYRF_07_RX_IRG_STATUS */
 constexpr u8 RX_STATUS_CLEAR = 0x80;
 constexpr u8 RX_START = 0x87;
 constexpr u8 TELEMETRY_NIBBLE = 0x3;
-constexpr int SYNTH_RANDOM_BYTES = 12;   /* bytes 1-12 of a stand-in frame */
 
 /* Delays of the timer callbacks */
 constexpr u16 FIRST_DELAY = 2400;
@@ -334,13 +333,13 @@ void take_frame(void)
     TELEMETRY_DecodeVodu(packet);
 }
 
-/* This platform's radio hears nothing: a random frame of a known type
-   stands in, so that the telemetry pages have values to show */
+/* This platform's radio hears nothing: the stand-in receiver's frame,
+   scrambled as a receiver sends it, is taken as if it had been heard, so
+   that the telemetry pages have values to show */
 void synthesize_frame(void)
 {
-    packet[0] = static_cast<u8>(VODU_FRAME_VOLT_RPM + std::rand() % VODU_FRAME_TYPES);
-    for (int k = 1; k <= SYNTH_RANDOM_BYTES; k++)
-        packet[k] = static_cast<u8>(std::rand() % 256);
+    TELEMETRY_VoduStandInFrame(packet);
+    scramble();
     take_frame();
     for (volatile u8 &bits : Telemetry.updated)
         bits = 0xFF;
@@ -425,6 +424,7 @@ void initialize(void)
     radio_ch_ptr = radio_ch;
     memset(&Telemetry, 0, sizeof Telemetry);
     TELEMETRY_SetType(TELEM_VODU);
+    TELEMETRY_VoduStandInStart();
     CYRF_ConfigRFChannel(*radio_ch_ptr);
 
     num_channels = group_channels();

@@ -1,8 +1,11 @@
 /* The VODU protocol on the test clock with a recording chip: chip set-up,
-   golden bind, data and beacon packets, hopping, timing, telemetry. */
+   golden bind, data and beacon packets, hopping, timing, telemetry and
+   the desktop's stand-in receiver. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -21,6 +24,7 @@
 #include "target/common/emu/emu.h"
 #include "telemetry.h"
 #include "telemetry/telem_vodu.h"
+#include "telemetry/telem_vodu_standin.h"
 #include "target/zud_orov10/capabilities.h"
 
 namespace {
@@ -561,6 +565,123 @@ TEST_F(Vodu, StandInFramesFillTheRecordWithoutOverflow)
     EXPECT_EQ(TELEMETRY_Type(), TELEM_VODU);
     EXPECT_EQ(Telemetry.p.vodu.rpm[0] % 120, 0);
     EXPECT_NE(Telemetry.gps.time, 0u);
+}
+
+/* What a receiver can report of each item, in the record's units: a volt
+   byte, the rpm an alarm can be set to, temperatures a sensor meets, the
+   globe's latitude and longitude, altitudes and speeds a model reaches. */
+struct ItemRange {
+    int item;
+    s32 min;
+    s32 max;
+};
+constexpr s32 ARC_DEGREE = 3600000;
+const ItemRange REAL_RANGES[] = {
+    {TELEM_VODU_VOLT1, 0, 255},
+    {TELEM_VODU_VOLT2, 0, 255},
+    {TELEM_VODU_VOLT3, 0, 255},
+    {TELEM_VODU_TEMP1, -20, 150},
+    {TELEM_VODU_TEMP2, -20, 150},
+    {TELEM_VODU_TEMP3, -20, 150},
+    {TELEM_VODU_TEMP4, -20, 150},
+    {TELEM_VODU_RPM1, 0, 20000},
+    {TELEM_VODU_RPM2, 0, 20000},
+    {TELEM_GPS_LAT, -90 * ARC_DEGREE, 90 * ARC_DEGREE},
+    {TELEM_GPS_LONG, -180 * ARC_DEGREE, 180 * ARC_DEGREE},
+    {TELEM_GPS_ALT, -1000000, 10000000},
+    {TELEM_GPS_SPEED, 0, 100000},
+};
+
+/* The fields of a packed GPS time, each checked against its calendar range;
+   an empty text when all are in range */
+std::string time_out_of_range(u32 t)
+{
+    const u32 year = t >> 26, month = t >> 22 & 0xF, day = t >> 17 & 0x1F;
+    const u32 hour = t >> 12 & 0x1F, minute = t >> 6 & 0x3F, second = t & 0x3F;
+    static const u32 month_days[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool ok = month >= 1 && month <= 12 && day >= 1 && day <= month_days[month - 1] &&
+                    (month != 2 || day <= (year % 4 ? 28u : 29u)) && hour <= 23 && minute <= 59 && second <= 59;
+    return ok ? "" : testing::PrintToString(std::vector<u32>{2000 + year, month, day, hour, minute, second});
+}
+
+/* Two minutes of the stand-in receiver, some ten thousand frames: every item
+   it fills stays in its range, every one keeps changing, the GPS clock runs. */
+TEST_F(Vodu, StandInValuesStayInTheirRangesAndChange)
+{
+    Model.fixed_id = FIXED_ID;
+    Model.proto_opts[0] = 0;
+    srand(7);
+    start();
+    constexpr unsigned PERIODS = 50000;
+    std::vector<s32> lowest(std::size(REAL_RANGES), INT32_MAX), highest(std::size(REAL_RANGES), INT32_MIN);
+    u32 first_time = 0, last_time = 0;
+    int failures = 0;
+    for (unsigned n = 0; n < PERIODS && failures < 10; n++) {
+        HEADLESS_Tick(PERIOD);
+        radio->calls.clear();
+        for (size_t i = 0; i < std::size(REAL_RANGES); i++) {
+            const ItemRange &r = REAL_RANGES[i];
+            const s32 v = TELEMETRY_GetValue(r.item);
+            if (v < r.min || v > r.max) {
+                char text[40];
+                ADD_FAILURE() << "item " << r.item << " is " << v << " ("
+                              << TELEMETRY_GetValueStr(text, sizeof text, static_cast<u8>(r.item)) << ") after "
+                              << n + 1 << " packets";
+                failures++;
+            }
+            if (TELEMETRY_GetMaxValue(static_cast<u8>(r.item)) && v > TELEMETRY_GetMaxValue(static_cast<u8>(r.item))) {
+                ADD_FAILURE() << "item " << r.item << " is " << v << ", above its alarm limit";
+                failures++;
+            }
+            lowest[i] = std::min(lowest[i], v);
+            highest[i] = std::max(highest[i], v);
+        }
+        if (Telemetry.gps.time) {
+            const std::string bad = time_out_of_range(Telemetry.gps.time);
+            if (!bad.empty()) {
+                ADD_FAILURE() << "the time " << bad << " after " << n + 1 << " packets";
+                failures++;
+            }
+            first_time = first_time ? first_time : Telemetry.gps.time;
+            last_time = Telemetry.gps.time;
+        }
+    }
+    for (size_t i = 0; i < std::size(REAL_RANGES); i++)
+        EXPECT_LT(lowest[i], highest[i]) << "item " << REAL_RANGES[i].item << " changes";
+    EXPECT_NE(first_time, 0u);
+    EXPECT_NE(first_time, last_time) << "the GPS clock runs";
+}
+
+/* The stand-in's GPS clock runs with the handset's from 2026-06-01 noon,
+   over days and months, as far as the millisecond count reaches. */
+TEST(VoduStandIn, GpsClockRunsWithTheHandsetClock)
+{
+    struct Case {
+        u32 ms;
+        u32 year, month, day, hour, minute, second;
+    };
+    const Case cases[] = {
+        {0, 26, 6, 1, 12, 0, 0},
+        {1999, 26, 6, 1, 12, 0, 1},
+        {43199000, 26, 6, 1, 23, 59, 59},
+        {43200000, 26, 6, 2, 0, 0, 0},
+        {(29u * 86400 + 43200) * 1000, 26, 7, 1, 0, 0, 0},
+        {UINT32_MAX, 26, 7, 21, 5, 2, 47},
+    };
+    srand(3);
+    for (const Case &c : cases) {
+        HEADLESS_SetClock(c.ms);
+        Bytes f(VODU_FRAME_LEN);
+        do
+            TELEMETRY_VoduStandInFrame(f.data());
+        while (f[0] != VODU_FRAME_TIME);
+        memset(&Telemetry, 0, sizeof Telemetry);
+        ASSERT_EQ(TELEMETRY_DecodeVodu(f.data()), 1);
+        const u32 want = c.year << 26 | c.month << 22 | c.day << 17 | c.hour << 12 | c.minute << 6 | c.second;
+        EXPECT_EQ(Telemetry.gps.time, want) << c.ms << ": " << std::string(f.begin() + 1, f.begin() + 13);
+    }
+    memset(&Telemetry, 0, sizeof Telemetry);
+    HEADLESS_SetClock(0);
 }
 
 /* The frame decoder */

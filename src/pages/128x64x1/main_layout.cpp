@@ -18,6 +18,13 @@ static_assert(PH_STYLES == 5, "five placeholder styles");
 
 constexpr int LONG_STEP = 10;
 
+/* "Move" at the top right unless elements are there; the X/Y read-out
+   takes the top line's left part. */
+constexpr guiBox MOVE_HOME = {98, 1, 29, 10};
+constexpr guiBox READOUT = {0, 1, 62, 10};
+/* Covering the element being moved counts more than covering all others */
+constexpr int COVERS_MOVED = NUM_ELEMS + 2;
+
 auto &widgets() { return gui_objs.u.mainlayout; }
 auto &state() { return pagemem.u.layout_page; }
 
@@ -81,13 +88,54 @@ void notify_cb(guiObject_t *obj)
     GUI_Redraw(&widgets().y);
 }
 
-void show_editor(void);
+bool overlap(const guiBox &a, const guiBox &b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+/* What "Move" in box would hide: one for the read-out and for each
+   placeholder, more for the element being moved. */
+int covered_by(const guiBox &box)
+{
+    int cost = overlap(box, READOUT) ? 1 : 0;
+    for (int i = 0; i < NUM_ELEMS; i++) {
+        const guiObject_t &obj = widgets().elem[i].header;
+        if ((obj.flags & OBJ_USED) && overlap(box, obj.box))
+            cost += i == state().selected_for_move ? COVERS_MOVED : 1;
+    }
+    return cost;
+}
+
+/* Puts "Move" at the first place, line by line from the top right, where
+   it hides nothing; on a screen with no such place, where it hides least,
+   never over the element being moved while some place is clear of it. */
+void place_move_label(void)
+{
+    guiBox best = MOVE_HOME;
+    int best_cost = covered_by(best);
+    for (int y = MOVE_HOME.y; y + MOVE_HOME.height <= GUI_SCREEN_HEIGHT && best_cost; y++) {
+        for (int x = MOVE_HOME.x; x >= 0 && best_cost; x--) {
+            const guiBox box = {static_cast<u16>(x), static_cast<u16>(y), MOVE_HOME.width, MOVE_HOME.height};
+            const int cost = covered_by(box);
+            if (cost < best_cost) {
+                best = box;
+                best_cost = cost;
+            }
+        }
+    }
+    guiObject_t &move = widgets().move.header;
+    if (move.box.x != best.x || move.box.y != best.y) {
+        move.box = best;
+        GUI_RedrawAllObjects();
+    }
+}
 
 void start_move(int idx)
 {
     if (idx < 0)
         return;
     state().selected_for_move = idx;
+    place_move_label();
     GUI_SetHidden(&widgets().move.header, 0);
 }
 
@@ -127,6 +175,7 @@ void move_by(int dx, int dy)
         obj->box.height = h;
     }
     notify_cb(obj);
+    place_move_label();
     GUI_RedrawAllObjects();
 }
 
@@ -184,7 +233,8 @@ void show_editor(void)
         w.desc[i].style = i == PH_TRIM ? LABEL_BRACKET : LABEL_SQUAREBOX;
     }
     const LabelDesc *small = &Display.font[STYLE_SMALL];
-    GUI_CreateLabelBox(&w.move, 98, 1, 29, 10, small, nullptr, nullptr, _tr("Move"));
+    GUI_CreateLabelBox(&w.move, MOVE_HOME.x, MOVE_HOME.y, MOVE_HOME.width, MOVE_HOME.height, small, nullptr, nullptr,
+                       _tr("Move"));
     GUI_SetHidden(&w.move.header, state().selected_for_move < 0);
     GUI_CreateLabelBox(&w.xlbl, 0, 1, 0, 0, small, nullptr, nullptr, "X:");
     GUI_CreateLabelBox(&w.x, 10, 1, 20, 10, small, coord_text, nullptr, &state().selected_x);
@@ -201,6 +251,8 @@ void show_editor(void)
         GUI_CreateLabelBox(&w.elem[i], x, y, ew, eh, &w.desc[style_of(ELEM_TYPE(e))], placeholder_text, press_cb,
                            as_data(i));
     }
+    if (state().selected_for_move >= 0)
+        place_move_label();
     GUI_SelectionNotify(notify_cb);
     const int sel = state().selected_for_move >= 0 ? state().selected_for_move : 0;
     if (sel < n && (w.elem[sel].header.flags & OBJ_USED)) {

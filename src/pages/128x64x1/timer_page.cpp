@@ -112,10 +112,12 @@ void type_changed(u8 timer)
     if (relrow < 0)
         return;
     apply_type(relrow, Model.timer[timer]);
-    auto &w = widgets();
-    GUI_Redraw(&w.srclbl[relrow]);
-    GUI_Redraw(&w.value[relrow]);
-    GUI_Redraw(&w.start[relrow]);
+    /* Only the source line's label changes its text; the widgets the type
+       shows or hides are marked by apply_type. No hidden widget is marked
+       here: a hidden one that is marked has its box cleared at the next
+       refresh, and the permanent value and the Start selector share their
+       boxes with the reset switch's selector and the Set to button. */
+    GUI_Redraw(&widgets().srclbl[relrow]);
 }
 
 const char *timer_name_cb(guiObject_t *obj, const void *data)

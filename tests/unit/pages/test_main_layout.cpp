@@ -5,6 +5,11 @@
 #include "golden.h"
 #include "layout_fixture.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
 namespace {
 
 class MainLayout : public LayoutPageTest {
@@ -17,6 +22,38 @@ protected:
     }
     static const guiBox &placeholder(int i) { return gui_objs.u.mainlayout.elem[i].header.box; }
     static bool moving() { return !GUI_IsHidden(&gui_objs.u.mainlayout.move.header); }
+    static const guiBox &move_box() { return gui_objs.u.mainlayout.move.header.box; }
+    static bool overlap(const guiBox &a, const guiBox &b)
+    {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    }
+    /* The indexes of the placeholders "Move" covers; -1 stands for the
+       X/Y read-out at the top left. */
+    static std::vector<int> covered()
+    {
+        std::vector<int> v;
+        if (overlap(move_box(), guiBox{0, 1, 62, 10}))
+            v.push_back(-1);
+        for (int i = 0; i < NUM_ELEMS; i++) {
+            const guiObject_t &o = gui_objs.u.mainlayout.elem[i].header;
+            if ((o.flags & OBJ_USED) && overlap(move_box(), o.box))
+                v.push_back(i);
+        }
+        return v;
+    }
+    static std::string describe_move()
+    {
+        const guiBox &b = move_box();
+        return "Move at " + std::to_string(b.x) + "," + std::to_string(b.y) + " " + std::to_string(b.width) + "x" +
+               std::to_string(b.height);
+    }
+    /* Starts moving element i from the editor with nothing moving. */
+    void start_moving(int i)
+    {
+        GUI_SetSelected(&gui_objs.u.mainlayout.elem[i].header);
+        press(BUT_ENTER);
+        ASSERT_TRUE(moving()) << i;
+    }
     static std::string x_text() { return find_text(&gui_objs.u.mainlayout.x.header); }
     static std::string y_text() { return find_text(&gui_objs.u.mainlayout.y.header); }
     static std::string find_text(const guiObject_t *obj)
@@ -121,6 +158,104 @@ TEST_F(MainLayout, ASelectionCallbackOfTheEditorEndsWithIt)
     press(BUT_DOWN);
     press(BUT_UP);
     EXPECT_EQ(pagemem.u.layout_page.selected_x, x);
+}
+
+
+struct Placed {
+    int type, x, y;
+};
+
+/* The first bundled model's main page */
+const std::vector<Placed> MODEL1_LAYOUT = {
+    {ELEM_BATTERY, 102, 1},  {ELEM_TXPOWER, 102, 8}, {ELEM_BIGBOX, 40, 15},   {ELEM_TOGGLE, 10, 16},
+    {ELEM_TOGGLE, 22, 16},   {ELEM_TOGGLE, 96, 16},  {ELEM_TOGGLE, 108, 16},  {ELEM_SMALLBOX, 10, 32},
+    {ELEM_SMALLBOX, 70, 32}, {ELEM_SMALLBOX, 10, 44}, {ELEM_SMALLBOX, 70, 44}, {ELEM_VTRIM, 1, 14},
+    {ELEM_VTRIM, 123, 14},   {ELEM_HTRIM, 8, 59},    {ELEM_HTRIM, 71, 59},
+};
+
+/* All 27 slots: small boxes over the left 96 columns, toggles over the top
+   of the right strip and the battery near its bottom, with one gap in
+   between that "Move" fits in */
+std::vector<Placed> crowded_layout()
+{
+    std::vector<Placed> v;
+    for (int y = 1; y + 9 <= 64; y += 9)
+        for (int x : {0, 48})
+            v.push_back({ELEM_SMALLBOX, x, y});
+    for (int y : {1, 12, 23})
+        for (int x = 96; x < 128; x += 8)
+            v.push_back({ELEM_TOGGLE, x, y});
+    v.push_back({ELEM_BATTERY, 100, 50});
+    return v;
+}
+
+/* Big boxes over the whole screen: "Move" covers something wherever it goes */
+std::vector<Placed> full_layout()
+{
+    std::vector<Placed> v;
+    for (int y : {1, 14, 27, 40, 50})
+        for (int x : {0, 40, 80})
+            v.push_back({ELEM_BIGBOX, x, y});
+    return v;
+}
+
+/* While any element of the first model's layout or of a crowded one is
+   moved, and after some steps of it, "Move" covers no element and not the
+   read-out; where the layout leaves the usual top right free it stays there. */
+TEST_F(MainLayout, MoveCoversNoElementWhereTheLayoutLeavesRoom)
+{
+    struct Case {
+        const char *name;
+        std::vector<Placed> layout;
+    };
+    const Case cases[] = {
+        {"first model", MODEL1_LAYOUT},
+        {"crowded", crowded_layout()},
+        {"top right free", {{ELEM_SMALLBOX, 40, 30}, {ELEM_TOGGLE, 0, 50}}},
+    };
+    for (const Case &c : cases) {
+        ASSERT_LE(c.layout.size(), static_cast<size_t>(NUM_ELEMS));
+        memset(&Model.pagecfg2, 0, sizeof Model.pagecfg2);
+        for (size_t i = 0; i < c.layout.size(); i++)
+            put(static_cast<int>(i), c.layout[i].type, c.layout[i].x, c.layout[i].y);
+        open_editor();
+        for (int i = 0; i < static_cast<int>(c.layout.size()); i++) {
+            SCOPED_TRACE(testing::Message() << c.name << ", element " << i);
+            start_moving(i);
+            EXPECT_EQ(covered(), std::vector<int>{}) << describe_move() << "\n" << SCREEN_Describe();
+            for (int button : {BUT_RIGHT, BUT_DOWN, BUT_LEFT, BUT_UP}) {
+                press(button);
+                EXPECT_EQ(covered(), std::vector<int>{}) << describe_move() << " after " << button;
+            }
+            if (c.layout.size() == 2) {
+                EXPECT_EQ(move_box().x, 98);
+                EXPECT_EQ(move_box().y, 1);
+            }
+            EXPECT_NE(SCREEN_Find("Move"), nullptr);
+            press(BUT_EXIT);
+            ASSERT_FALSE(moving());
+        }
+        press(BUT_EXIT);
+    }
+}
+
+/* With every place taken "Move" still leaves the element being moved
+   (and the read-out) uncovered. */
+TEST_F(MainLayout, MoveNeverCoversTheElementBeingMoved)
+{
+    const std::vector<Placed> layout = full_layout();
+    for (size_t i = 0; i < layout.size(); i++)
+        put(static_cast<int>(i), layout[i].type, layout[i].x, layout[i].y);
+    open_editor();
+    for (int i = 0; i < static_cast<int>(layout.size()); i++) {
+        SCOPED_TRACE(testing::Message() << "element " << i);
+        start_moving(i);
+        const std::vector<int> c = covered();
+        EXPECT_FALSE(c.empty()) << "the screen is full";
+        EXPECT_EQ(std::count(c.begin(), c.end(), i), 0) << describe_move();
+        EXPECT_EQ(std::count(c.begin(), c.end(), -1), 0) << describe_move();
+        press(BUT_EXIT);
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 /* The timer pages: the lines shown and selectable by timer type and mixer
    mode, each line's effect on the model's timers and the reset on a change,
    the reset question, the permanent timer's Set/Add arithmetic, its limit,
-   EXIT storing the value, the kept position; two pictures. */
+   EXIT storing the value, the kept position; two pictures, and the picture
+   right after a type change. */
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -373,6 +374,28 @@ TEST_F(TimerPage, ExitGoesToTheMenuAndThePositionIsKept)
     EXPECT_EQ(SCREEN_Selected()->box.y, 13 + 13) << "the source line";
     long_press(BUT_EXIT);
     EXPECT_EQ(PAGE_GetCurrentPage(), PAGEID_MENU);
+}
+
+/* The lines a type change shows or keeps (the reset switch among them)
+   are drawn at once: the screen after the change is the one a full redraw
+   gives, from every type, by LEFT, RIGHT and ENTER, in both mixer modes. */
+TEST_F(TimerPage, TypeChangeDrawsTheScreenAFullRedrawDraws)
+{
+    for (MixerMode mode : {MIXER_ADVANCED, MIXER_STANDARD}) {
+        for (int from = 0; from < TIMER_LAST; from++) {
+            for (int button : {BUT_LEFT, BUT_RIGHT, BUT_ENTER}) {
+                SCOPED_TRACE(testing::Message() << "mode " << mode << " from " << from << " button " << button);
+                Model.mixer_mode = mode;
+                Model.timer[0] = {0, 0, 90, 3723000, static_cast<TimerType>(from)};
+                open_fresh();
+                press(button);
+                const std::string after = HEADLESS_LcdPicture();
+                GUI_DrawScreen();
+                EXPECT_EQ(after, HEADLESS_LcdPicture()) << "after the change:\n" << after << "redrawn:\n"
+                                                        << HEADLESS_LcdPicture();
+            }
+        }
+    }
 }
 
 } // namespace
