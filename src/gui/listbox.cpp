@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gui/128x64x1/screen_clip.h"
 #include "gui/gui.h"
 #include "gui/gui_private.h"
 #include "screen/lcd_string.h"
@@ -55,7 +56,8 @@ void GUI_ListBoxSelect(guiListbox *listbox, u16 selected)
 }
 
 /* The plate style frames the selected entry (filled while the list box is
-   selected) at a pitch of a line and a gap; the other style fills it. */
+   selected) at a pitch of a line and a gap; the other style fills it. An
+   entry wider than the box is cut at its right edge. */
 void GUI_DrawListbox(guiObject_t *obj, u8 redraw_all)
 {
     guiListbox *listbox = reinterpret_cast<guiListbox *>(obj);
@@ -82,6 +84,7 @@ void GUI_DrawListbox(guiObject_t *obj, u8 redraw_all)
         }
     }
 
+    GUI_CutTextToBox(box.x, box.y, box.width, box.height);
     LCD_SetXY(box.x + (plate ? 1 : 5), box.y);
     for (int i = 0; i < listbox->entries_per_page; i++) {
         const int idx = listbox->cur_pos + i;
@@ -93,6 +96,7 @@ void GUI_DrawListbox(guiObject_t *obj, u8 redraw_all)
             LCD_PrintString(listbox->string_cb(static_cast<u8>(idx), listbox->cb_data));
         LCD_PrintString("\n");
     }
+    GUI_UncutText();
 }
 
 /* Pressing an entry is not reachable on this keys-only handset: the press
