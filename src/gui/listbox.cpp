@@ -140,7 +140,10 @@ guiObject_t *create_listbox(guiListbox *listbox, u16 x, u16 y, u16 width, u16 he
     const int text_height = desc ? char_h : char_h + 1;
     listbox->text_height = static_cast<u8>(std::clamp(text_height, 1, 255));
 
-    int per_page = std::min((height + 2) / listbox->text_height, 255);
+    /* only whole entries are shown: a plate entry takes its line and the
+       gap under it (its bar is as high), the other style's line has it */
+    const int pitch = desc ? listbox->text_height + 1 : listbox->text_height;
+    int per_page = std::min(height / pitch, 255);
     int last_start;
     if (per_page < item_count) {
         last_start = item_count - per_page;
