@@ -2,6 +2,7 @@
    picture entry or by the page, acting on the release of ENTER. */
 #include <cstring>
 
+#include "gui/128x64x1/screen_clip.h"
 #include "gui/gui.h"
 #include "gui/gui_private.h"
 #include "gui/round_box.h"
@@ -75,7 +76,8 @@ u8 GUI_IsButtonEnabled(guiObject_t *obj)
 }
 
 /* Selected: a filled rounded box with dark text; otherwise a cleared
-   rounded box, framed when enabled, with lit text. */
+   rounded box, framed when enabled, with lit text; the text is cut to the
+   box. */
 void GUI_DrawButton(guiObject_t *obj)
 {
     guiButton *button = reinterpret_cast<guiButton *>(obj);
@@ -100,7 +102,9 @@ void GUI_DrawButton(guiObject_t *obj)
     }
     const u16 txt_x = text_start(x, w, tw) + 1;
     const u16 txt_y = th < h ? text_start(y, h, th) + 1 : y;
+    GUI_CutTextToBox(x, y, w, h);
     LCD_PrintStringXY(txt_x, txt_y, str);
+    GUI_UncutText();
 }
 
 namespace {

@@ -400,6 +400,11 @@ guiObject_t *GUI_CreateLabelBox(guiLabel *label, u16 x, u16 y, u16 width, u16 he
 void GUI_SetLabelDesc(guiLabel *label, const LabelDesc *desc);
 void GUI_DrawLabel(guiObject_t *obj);
 void GUI_DrawLabelHelper(u16 x, u16 y, u16 w, u16 h, const char *str, const LabelDesc *desc, u8 is_selected);
+/* As GUI_DrawLabelHelper, but nothing reaches past the box: the looks that
+   grow to a larger text keep to the box and the text is cut at its edges
+   (a width or height of 0 still takes the text's; an underline keeps its
+   line on the row below). Widgets draw their text with it. */
+void GUI_DrawLabelInBox(u16 x, u16 y, u16 w, u16 h, const char *str, const LabelDesc *desc, u8 is_selected);
 u8 GUI_TouchLabel(guiObject_t *obj, struct touch *coords, s8 press_type);
 
 /* Buttons (gui/button) */

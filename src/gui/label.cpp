@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gui/128x64x1/screen_clip.h"
 #include "gui/gui.h"
 #include "gui/gui_private.h"
 #include "gui/round_box.h"
@@ -12,6 +13,7 @@ u16 blink_fontcolor = 0xffff;
 
 namespace {
 
+void draw_label(u16 x, u16 y, u16 w, u16 h, const char *str, const LabelDesc *desc, u8 is_selected, bool in_box);
 bool is_framed(LabelType style);
 bool is_cleared(LabelType style);
 void draw_brackets(u16 x, u16 y, u16 w, u16 h);
@@ -57,11 +59,35 @@ void GUI_DrawLabel(guiObject_t *obj)
     guiLabel *label = reinterpret_cast<guiLabel *>(obj);
     const char *str = label->strCallback ? label->strCallback(obj, label->cb_data)
                                          : static_cast<const char *>(label->cb_data);
-    GUI_DrawLabelHelper(obj->box.x, obj->box.y, obj->box.width, obj->box.height, str, &label->desc,
-                        obj == objSELECTED);
+    GUI_DrawLabelInBox(obj->box.x, obj->box.y, obj->box.width, obj->box.height, str, &label->desc,
+                       obj == objSELECTED);
 }
 
 void GUI_DrawLabelHelper(u16 x, u16 y, u16 w, u16 h, const char *str, const LabelDesc *desc, u8 is_selected)
+{
+    draw_label(x, y, w, h, str, desc, is_selected, false);
+}
+
+void GUI_DrawLabelInBox(u16 x, u16 y, u16 w, u16 h, const char *str, const LabelDesc *desc, u8 is_selected)
+{
+    draw_label(x, y, w, h, str, desc, is_selected, true);
+}
+
+/* Press type 0 comes with the press of ENTER, -1 with its release. */
+u8 GUI_TouchLabel(guiObject_t *obj, struct touch *, s8 press_type)
+{
+    guiLabel *label = reinterpret_cast<guiLabel *>(obj);
+    if (label->pressCallback)
+        label->pressCallback(obj, press_type, label->cb_data);
+    return 1;
+}
+
+namespace {
+
+/* A text too large for its box starts at the box's left (or top) edge.
+   The looks that grow to such a text do so only when not kept in_box;
+   in_box, the text is also cut to the box. */
+void draw_label(u16 x, u16 y, u16 w, u16 h, const char *str, const LabelDesc *desc, u8 is_selected, bool in_box)
 {
     if (!str)
         str = "";
@@ -69,6 +95,8 @@ void GUI_DrawLabelHelper(u16 x, u16 y, u16 w, u16 h, const char *str, const Labe
     u16 tw, th;
     LCD_GetStringDimensions(reinterpret_cast<const u8 *>(str), &tw, &th);
     const LabelType style = desc->style;
+    /* the size of a look that grows to a larger text */
+    const auto grown = [in_box](u16 box, u16 text) -> u16 { return in_box && box ? box : std::max(box, text); };
     u16 txt_x, txt_y;
     if (is_framed(style)) {
         if (w == 0)
@@ -94,18 +122,18 @@ void GUI_DrawLabelHelper(u16 x, u16 y, u16 w, u16 h, const char *str, const Labe
         txt_x = centred(x, w, tw);
         txt_y = centred(y, h, th);
     } else if (style == LABEL_INVERTED || (is_selected && style != LABEL_FILL)) {
-        const u16 fill_h = str[0] ? std::max(h, th) : h;
-        LCD_FillRect(x, y, std::max(w, tw), fill_h, 0xffff);
+        const u16 fill_h = str[0] ? grown(h, th) : h;
+        LCD_FillRect(x, y, grown(w, tw), fill_h, 0xffff);
         txt_x = centred(x, w, tw);
         txt_y = centred(y, h, th);
     } else if (style == LABEL_NO_BOX) {
-        GUI_DrawBackground(x, y, std::max(w, tw), std::max(h, th));
+        GUI_DrawBackground(x, y, grown(w, tw), grown(h, th));
         txt_x = x;
         txt_y = y;
     } else if (style == LABEL_UNDERLINE) {
-        const u16 line_w = std::max(w, tw);
-        const u16 line_y = y + std::max(h, th);
-        GUI_DrawBackground(x, y, line_w, std::max(h, th));
+        const u16 line_w = grown(w, tw);
+        const u16 line_y = y + grown(h, th);
+        GUI_DrawBackground(x, y, line_w, grown(h, th));
         LCD_DrawFastHLine(x, line_y, line_w, 1);
         txt_x = x;
         txt_y = centred(y, h, th);
@@ -126,19 +154,14 @@ void GUI_DrawLabelHelper(u16 x, u16 y, u16 w, u16 h, const char *str, const Labe
         txt_y = th < h ? centred(y, h, th) : y + border;
     }
     LCD_SetFontColor(text_color(desc, is_selected));
+    if (!in_box) {
+        LCD_PrintStringXY(txt_x, txt_y, str);
+        return;
+    }
+    GUI_CutTextToBox(x, y, w ? w : tw, h ? h : th);
     LCD_PrintStringXY(txt_x, txt_y, str);
+    GUI_UncutText();
 }
-
-/* Press type 0 comes with the press of ENTER, -1 with its release. */
-u8 GUI_TouchLabel(guiObject_t *obj, struct touch *, s8 press_type)
-{
-    guiLabel *label = reinterpret_cast<guiLabel *>(obj);
-    if (label->pressCallback)
-        label->pressCallback(obj, press_type, label->cb_data);
-    return 1;
-}
-
-namespace {
 
 bool is_framed(LabelType style)
 {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gui/128x64x1/screen_clip.h"
 #include "gui/gui.h"
 #include "gui/gui_private.h"
 #include "screen/lcd_string.h"
@@ -55,7 +56,8 @@ void GUI_ListBoxSelect(guiListbox *listbox, u16 selected)
 }
 
 /* The plate style frames the selected entry (filled while the list box is
-   selected) at a pitch of a line and a gap; the other style fills it. */
+   selected) at a pitch of a line and a gap; the other style fills it. An
+   entry wider than the box is cut at its right edge. */
 void GUI_DrawListbox(guiObject_t *obj, u8 redraw_all)
 {
     guiListbox *listbox = reinterpret_cast<guiListbox *>(obj);
@@ -82,6 +84,7 @@ void GUI_DrawListbox(guiObject_t *obj, u8 redraw_all)
         }
     }
 
+    GUI_CutTextToBox(box.x, box.y, box.width, box.height);
     LCD_SetXY(box.x + (plate ? 1 : 5), box.y);
     for (int i = 0; i < listbox->entries_per_page; i++) {
         const int idx = listbox->cur_pos + i;
@@ -93,6 +96,7 @@ void GUI_DrawListbox(guiObject_t *obj, u8 redraw_all)
             LCD_PrintString(listbox->string_cb(static_cast<u8>(idx), listbox->cb_data));
         LCD_PrintString("\n");
     }
+    GUI_UncutText();
 }
 
 /* Pressing an entry is not reachable on this keys-only handset: the press
@@ -136,7 +140,10 @@ guiObject_t *create_listbox(guiListbox *listbox, u16 x, u16 y, u16 width, u16 he
     const int text_height = desc ? char_h : char_h + 1;
     listbox->text_height = static_cast<u8>(std::clamp(text_height, 1, 255));
 
-    int per_page = std::min((height + 2) / listbox->text_height, 255);
+    /* only whole entries are shown: a plate entry takes its line and the
+       gap under it (its bar is as high), the other style's line has it */
+    const int pitch = desc ? listbox->text_height + 1 : listbox->text_height;
+    int per_page = std::min(height / pitch, 255);
     int last_start;
     if (per_page < item_count) {
         last_start = item_count - per_page;

@@ -130,7 +130,8 @@ void GUI_DrawTextSelect(guiObject_t *obj)
     else if (select->enable == 0)
         select->desc.style = LABEL_CENTER;
     const u16 text_w = box.width > 6 ? box.width - 6 : 0;
-    GUI_DrawLabelHelper(box.x + 3, box.y, text_w, box.height, str, &select->desc, obj == objSELECTED);
+    /* the text keeps between the arrows */
+    GUI_DrawLabelInBox(box.x + 3, box.y, text_w, box.height, str, &select->desc, obj == objSELECTED);
 }
 
 s32 GUI_TextSelectHelper(s32 value, s32 min, s32 max, s8 dir, u32 shortstep, u32 longstep, u8 *changed)

@@ -29,17 +29,26 @@ struct font_def {
 };
 static_assert(sizeof(font_def::range) == 42 * sizeof(u16), "21 range pairs with the terminating one");
 
+/* The window text is cut to while `clipped`: columns x0 to x1 - 1, rows
+   y0 to y1 - 1. */
+struct text_clip {
+    bool clipped;
+    unsigned x0, y0, x1, y1;
+};
+
 struct font_str {
     font_def font;
     unsigned x_start;
     unsigned x, y;
     u16 color;
+    text_clip clip;
 };
 
 font_str cur_str;
 
 u8 open_font(unsigned idx);
 void close_font(void);
+bool in_clip(unsigned x, unsigned y);
 bool get_char_range(u32 c, u32 *begin, u32 *end);
 u8 *char_offset(u32 c, u8 *width);
 unsigned get_width(u32 c);
@@ -142,12 +151,22 @@ void LCD_PrintCharXY(unsigned x, unsigned y, u32 c)
     LCD_DrawStart(x, y, x + width - 1, y + height - 1, DRAW_NWSE);
     for (unsigned col = 0; col < width; col++) {
         for (unsigned row = 0; row < height; row++) {
-            if (glyph[row / 8] & (1u << (row % 8)))
+            if ((glyph[row / 8] & (1u << (row % 8))) && in_clip(x + col, y + row))
                 LCD_DrawPixelXY(x + col, y + row, cur_str.color);
         }
         glyph += (height - 1) / 8 + 1;
     }
     LCD_DrawStop();
+}
+
+void LCD_SetTextClip(unsigned x, unsigned y, unsigned w, unsigned h)
+{
+    cur_str.clip = {true, x, y, x + w, y + h};
+}
+
+void LCD_ClearTextClip(void)
+{
+    cur_str.clip.clipped = false;
 }
 
 void LCD_GetCharDimensions(u32 c, u16 *width, u16 *height)
@@ -301,6 +320,12 @@ bool valid_font_name(const char *name)
         if (!isalnum(static_cast<unsigned char>(*name)) && *name != '_' && *name != '-')
             return false;
     return true;
+}
+
+bool in_clip(unsigned x, unsigned y)
+{
+    const text_clip &c = cur_str.clip;
+    return !c.clipped || (x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1);
 }
 
 /* Copies up to len bytes of the font file from offset pos and gives how

@@ -25,6 +25,11 @@ void LCD_PrintStringXY(unsigned x, unsigned y, const char *str);
 void LCD_PrintString(const char *str);
 void LCD_PrintChar(u32 c);
 void LCD_PrintCharXY(unsigned x, unsigned y, u32 c);
+/* Text drawn after LCD_SetTextClip lights only the pixels of the w x h
+   window at (x, y); the cursor moves as without it. LCD_ClearTextClip
+   lets text reach every pixel again. */
+void LCD_SetTextClip(unsigned x, unsigned y, unsigned w, unsigned h);
+void LCD_ClearTextClip(void);
 void LCD_GetCharDimensions(u32 c, u16 *width, u16 *height);
 void LCD_GetStringDimensions(const u8 *str, u16 *width, u16 *height);
 

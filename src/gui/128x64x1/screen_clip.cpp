@@ -1,10 +1,12 @@
 /* Rectangles cut to the 128 x 64 screen: signed coordinates in, only
-   on-screen pixels drawn, so nothing wraps to a 16-bit coordinate. */
+   on-screen pixels drawn, so nothing wraps to a 16-bit coordinate; and the
+   window that text is cut to. */
 #include "gui/128x64x1/screen_clip.h"
 
 #include <algorithm>
 
 #include "screen/lcd_gfx.h"
+#include "screen/lcd_string.h"
 
 GuiClip GUI_ClipToScreen(int x, int y, int w, int h)
 {
@@ -31,4 +33,17 @@ void GUI_DrawRectClipped(int x, int y, int w, int h, u16 color)
     GUI_FillRectClipped(x, y + h - 1, w, 1, color);
     GUI_FillRectClipped(x, y, 1, h, color);
     GUI_FillRectClipped(x + w - 1, y, 1, h, color);
+}
+
+/* A box wholly off the screen leaves an empty window: nothing is printed. */
+void GUI_CutTextToBox(int x, int y, int w, int h)
+{
+    const GuiClip c = GUI_ClipToScreen(x, y, w, h);
+    LCD_SetTextClip(static_cast<unsigned>(c.x), static_cast<unsigned>(c.y), static_cast<unsigned>(std::max(c.w, 0)),
+                    static_cast<unsigned>(std::max(c.h, 0)));
+}
+
+void GUI_UncutText(void)
+{
+    LCD_ClearTextClip();
 }

@@ -1,5 +1,6 @@
 /* The size of this handset's screen and rectangles cut to it, for widgets
-   whose decoration reaches past their box (frames, ticks, points). */
+   whose decoration reaches past their box (frames, ticks, points), and text
+   cut to a widget's box. */
 #ifndef VELMORA_GUI_SCREEN_CLIP_H
 #define VELMORA_GUI_SCREEN_CLIP_H
 
@@ -22,5 +23,10 @@ GuiClip GUI_ClipToScreen(int x, int y, int w, int h);
    the sides that are on it). */
 void GUI_FillRectClipped(int x, int y, int w, int h, u16 color);
 void GUI_DrawRectClipped(int x, int y, int w, int h, u16 color);
+
+/* Text printed between these two calls lights only the pixels inside the
+   w x h box at (x, y) that are on the screen. */
+void GUI_CutTextToBox(int x, int y, int w, int h);
+void GUI_UncutText(void);
 
 #endif

@@ -133,7 +133,8 @@ void show_view(MonitorView view)
     auto &w = widgets();
     const ViewDef &v = views[view];
     const LabelDesc title = PAGE_TextStyle(LABEL_LEFT);
-    GUI_CreateLabelBox(&w.title, 0, 0, 50, 12, &title, nullptr, nullptr,
+    /* the title reaches to the view marker: labels cut their text to their box */
+    GUI_CreateLabelBox(&w.title, 0, 0, 118, 12, &title, nullptr, nullptr,
                        view == MONITOR_CHANNELOUTPUT ? _tr("Channel output") : _tr("Stick input"));
     LabelDesc rule = PAGE_TextStyle(LABEL_FILL);
     rule.fill_color = rule.outline_color = 0xffff;

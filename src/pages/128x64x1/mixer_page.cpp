@@ -203,7 +203,8 @@ void show_entry(int e)
     GUI_CreateLabelBox(&w.src[e], 0, y2, 50, 12, &leftcenter, source_cb, nullptr, MIXPAGE_Data(ch));
     if (MIXER_GetTemplate(ch) != MIXERTEMPLATE_EXPO_DR)
         return;
-    constexpr u16 SW_X[2] = {52, 89}, SW_W[2] = {35, 30};
+    /* the second reaches to the scroll bar, so a name like "ELE DR1" is whole */
+    constexpr u16 SW_X[2] = {52, 89}, SW_W[2] = {35, 35};
     for (int k = 1; k <= 2; k++)
         if (rate_mixer(ch, k))
             GUI_CreateLabelBox(&w.sw[e][k - 1], SW_X[k - 1], y2, SW_W[k - 1], 12, &leftcenter, rate_switch_cb,

@@ -41,6 +41,19 @@ inline LitArea lit_area(const std::string &picture, int y_begin = 0, int y_end =
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
+/* The first pixel outside the w x h box at (x, y) that differs between
+   the two pictures, as "x,y", or "" when every pixel outside it is alike. */
+inline std::string change_outside(const std::string &before, const std::string &after, int x, int y, int w, int h)
+{
+    for (int py = 0; py < 64; py++)
+        for (int px = 0; px < 128; px++) {
+            const bool inside = px >= x && px < x + w && py >= y && py < y + h;
+            if (!inside && lit(before, px, py) != lit(after, px, py))
+                return std::to_string(px) + "," + std::to_string(py);
+        }
+    return "";
+}
+
 inline int lit_count(const std::string &picture)
 {
     int n = 0;

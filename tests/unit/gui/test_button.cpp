@@ -100,6 +100,30 @@ TEST_F(ButtonTest, PlateTextTakesTheGivenStyleAndSize)
     EXPECT_EQ(plate.image, &image_map[DRAW_BTN32_15]);
 }
 
+/* A text wider and higher than its button, enabled, disabled or selected,
+   on a dark and on a lit screen: nothing outside the button's box changes. */
+TEST_F(ButtonTest, TextLargerThanTheButtonIsCutToItsBox)
+{
+    constexpr u16 X = 30, Y = 20, W = 30, H = 9;
+    for (int look : {0, 1, 2})  /* enabled, disabled, selected */
+        for (u16 screen : {u16(0), ON}) {
+            SCOPED_TRACE(std::to_string(look) + (screen ? " on a lit screen" : ""));
+            GUI_RemoveAllObjects();
+            FullRedraw = 0;
+            objSELECTED = nullptr;
+            LCD_FillRect(0, 0, 128, 64, screen);
+            GUI_CreateButtonPlateText(&plate, X, Y, W, H, &Display.font[STYLE_DEFAULT], nullptr, 0, on_click,
+                                      "Momentary\nToggle");
+            GUI_ButtonEnable(&plate.header, look != 1);
+            if (look == 2)
+                objSELECTED = &plate.header;
+            const std::string before = HEADLESS_LcdPicture();
+            GUI_DrawButton(&plate.header);
+            const std::string after = HEADLESS_LcdPicture();
+            EXPECT_EQ(change_outside(before, after, X, Y, W, H), "") << after;
+        }
+}
+
 TEST_F(ButtonTest, RectanglesClearOrFillOutlineAndCallTheirCallbackOnTop)
 {
     const LabelDesc outline = {0, 0, 0, ON, LABEL_TRANSPARENT};

@@ -278,6 +278,38 @@ TEST_F(LabelTest, SelectedLabelDrawsItsTextCallbackInTheSelectedLook)
     EXPECT_EQ(picture, HEADLESS_LcdPicture());
 }
 
+/* A label whose text is wider and higher than its box, in every box style,
+   selected or not, on a dark and on a lit screen: nothing outside the box
+   changes (an underline keeps its line on the row just below the box). The
+   text starts at the box's left edge and is cut at its right edge. */
+TEST_F(LabelTest, TextLargerThanTheBoxIsCutToTheBox)
+{
+    const LabelType styles[] = {LABEL_NO_BOX,   LABEL_CENTER, LABEL_FILL,       LABEL_TRANSPARENT,
+                                LABEL_UNDERLINE, LABEL_SQUAREBOX, LABEL_INVERTED, LABEL_LEFT,
+                                LABEL_LEFTCENTER, LABEL_BOX,  LABEL_BRACKET,    LABEL_BLINK};
+    constexpr u16 X = 30, Y = 20, W = 24, H = 10;
+    static const char *const long_text = "Momentary\nToggle";
+    const auto text_cb = [](guiObject_t *, const void *) { return long_text; };
+    const auto press_cb = [](guiObject_t *, s8, const void *) {};
+    for (LabelType type : styles)
+        for (u8 selected : {0, 1})
+            for (u16 screen : {u16(0), ON}) {
+                SCOPED_TRACE("style " + std::to_string(type) + (selected ? " selected" : "") +
+                             (screen ? " on a lit screen" : ""));
+                reset_gui();
+                LCD_FillRect(0, 0, 128, 64, screen);
+                const LabelDesc desc = style(type, ON, ON, ON);
+                GUI_CreateLabelBox(&label, X, Y, W, H, &desc, text_cb, press_cb, nullptr);
+                if (selected)
+                    objSELECTED = &label.header;
+                const std::string before = HEADLESS_LcdPicture();
+                GUI_DrawLabel(&label.header);
+                const std::string after = HEADLESS_LcdPicture();
+                const u16 h = type == LABEL_UNDERLINE ? H + 1 : H;
+                EXPECT_EQ(change_outside(before, after, X, Y, W, h), "") << after;
+            }
+}
+
 TEST_F(LabelTest, EnterCallsThePressCallbackWithPressThenRelease)
 {
     const LabelDesc center = style(LABEL_CENTER);

@@ -9,6 +9,7 @@
 #include "golden.h"
 #include "gui/gui.h"
 #include "gui_fixture.h"
+#include "lcd_pixels.h"
 #include "screen_model.h"
 
 namespace {
@@ -72,12 +73,14 @@ TEST_F(ListboxTest, LinesFollowTheFontAndTheFirstEntryCentresTheSelection)
         bool bar_hidden;
     };
     const Case cases[] = {
-        {"f5x7", false, 30, 10, 4, 8, 4, 2, false},   /* 4 - 4 / 2 */
-        {"f5x7", false, 30, 10, 7, 8, 4, 6, false},   /* past the last start, 6 */
-        {"f5x7", false, 30, 10, -1, 8, 4, 0, false},
-        {"f5x7", false, 30, 10, 1, 8, 4, 0, false},
+        {"f5x7", false, 32, 10, 4, 8, 4, 2, false},   /* 4 - 4 / 2 */
+        {"f5x7", false, 32, 10, 7, 8, 4, 6, false},   /* past the last start, 6 */
+        {"f5x7", false, 32, 10, -1, 8, 4, 0, false},
+        {"f5x7", false, 32, 10, 1, 8, 4, 0, false},
+        {"f5x7", false, 30, 10, 4, 8, 3, 3, false},   /* 30 / 8: a fourth entry would be cut */
         {"f5x7", false, 30, 3, 2, 8, 3, 0, true},     /* all fit */
-        {"f5x8", true, 30, 10, 5, 8, 4, 3, false},    /* "A" alone, no gap */
+        {"f5x8", true, 36, 10, 5, 8, 4, 3, false},    /* "A" alone, no gap; entries 9 apart */
+        {"f5x8", true, 35, 10, 5, 8, 3, 4, false},    /* 35 / 9 */
         {"f6x12", false, 62, 10, 9, 13, 4, 6, false},
         {"", true, 30, 10, 5, 1, 10, 0, true},        /* no font: one pixel a line, no division by 0 */
     };
@@ -104,8 +107,8 @@ TEST_F(ListboxTest, LinesFollowTheFontAndTheFirstEntryCentresTheSelection)
 TEST_F(ListboxTest, ItsOwnKeysMoveTheSelectionAndScrollAtTheEdges)
 {
     LabelDesc desc = Display.font[STYLE_DEFAULT];
-    desc.font = font("f5x7");  /* 7 high: 4 entries in 30 pixels */
-    GUI_CreateListBoxPlateText(&box, 0, 0, 64, 30, 6, 0, &desc, LISTBOX_KEY_UPDOWN, entry, on_select, nullptr,
+    desc.font = font("f5x7");  /* 7 high, entries 8 apart: 4 entries in 32 pixels */
+    GUI_CreateListBoxPlateText(&box, 0, 0, 64, 32, 6, 0, &desc, LISTBOX_KEY_UPDOWN, entry, on_select, nullptr,
                                nullptr);
     ASSERT_EQ(box.entries_per_page, 4);
     struct Step {
@@ -188,7 +191,7 @@ TEST_F(ListboxTest, RemovingItWithdrawsItsKeys)
 TEST_F(ListboxTest, TheScreenModelReadsTheShownEntries)
 {
     Display.listbox.font = font("f5x7");
-    GUI_CreateListBox(&box, 0, 0, 64, 30, 10, 7, entry, on_select, nullptr, nullptr);
+    GUI_CreateListBox(&box, 0, 0, 64, 32, 10, 7, entry, on_select, nullptr, nullptr);
     const ScreenObject *list = SCREEN_Find("Golf\nHotel\nIndia\nJuliett");
     ASSERT_NE(list, nullptr) << SCREEN_Describe();
     EXPECT_EQ(list->list_selected, 7);
@@ -206,6 +209,61 @@ TEST_F(ListboxTest, WithNothingSelectedNoEntryIsMarked)
     GUI_ListBoxSelect(&box, 1);
     GUI_RefreshScreen();
     EXPECT_EQ(HEADLESS_LcdPicture().substr(8 * 129, 5), "#####");
+}
+
+/* A list box of 20 entries 51 pixels high under a page header, in both
+   styles: it shows only whole entries (nothing lit in the band under the
+   last whole one, nor under the box), and after moving down to the last
+   entry its selection bar is drawn whole inside the box. */
+TEST_F(ListboxTest, OnlyWholeEntriesAreShownAndTheSelectedOneIsWhole)
+{
+    constexpr u16 TOP = 13, HEIGHT = 51;
+    for (bool styled : {true, false}) {
+        SCOPED_TRACE(styled ? "with a style" : "without");
+        GUI_RemoveAllObjects();
+        LCD_Clear(0);
+        LabelDesc desc = Display.font[STYLE_DEFAULT];
+        desc.font = font("f5x8");
+        Display.listbox.font = desc.font;
+        if (styled)
+            GUI_CreateListBoxPlateText(&box, 0, TOP, 128, HEIGHT, 20, 0, &desc, LISTBOX_KEY_UPDOWN, entry, on_select,
+                                       nullptr, nullptr);
+        else
+            GUI_CreateListBox(&box, 0, TOP, 128, HEIGHT, 20, 0, entry, on_select, nullptr, nullptr);
+        GUI_SetSelected(&box.header);
+        const int pitch = styled ? box.text_height + 1 : box.text_height;
+        const int whole = HEIGHT / pitch;
+        const int rows_end = TOP + whole * pitch;
+        const auto band_is_dark = [&](const std::string &picture) {
+            for (int y = rows_end; y < 64; y++)
+                for (int x = 0; x < 124; x++)  /* left of the scroll bar */
+                    if (lit(picture, x, y))
+                        return false;
+            return true;
+        };
+        GUI_DrawScreen();
+        EXPECT_TRUE(band_is_dark(HEADLESS_LcdPicture())) << HEADLESS_LcdPicture();
+
+        for (int i = 0; i < 19; i++) {
+            tap(styled ? BUT_DOWN : BUT_RIGHT);
+            GUI_RefreshScreen();
+        }
+        ASSERT_EQ(box.selected, 19);
+        GUI_DrawScreen();
+        const std::string picture = HEADLESS_LcdPicture();
+        EXPECT_TRUE(band_is_dark(picture)) << picture;
+        /* the bar is the only thing in column 0: pitch rows, all in the box */
+        int first = -1, count = 0;
+        for (int y = 0; y < 64; y++)
+            if (lit(picture, 0, y)) {
+                if (first < 0)
+                    first = y;
+                count++;
+            }
+        EXPECT_EQ(count, pitch) << picture;
+        EXPECT_GE(first, TOP);
+        EXPECT_LE(first + pitch, rows_end) << picture;
+    }
 }
 
 /* Left: the plate style while selected (a filled bar); middle: the plate

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <vector>
 
@@ -160,6 +161,43 @@ TEST_F(TextSelectTest, KeysStepOrPressTheSelectedSelector)
         EXPECT_EQ(objTOUCHED, nullptr);
         GUI_RemoveObj(&sel.header);
     }
+}
+
+/* A value wider than the selector, with or without arrows, pressable or
+   not, selected or not, on a dark and on a lit screen: nothing outside the
+   selector's box changes, and its arrows are left as they are drawn. */
+TEST_F(TextSelectTest, AValueWiderThanTheSelectorStaysInsideItsBoxAndOffItsArrows)
+{
+    constexpr int X = 32, Y = 20, W = 40, H = 12;
+    const auto wide_cb = [](guiObject_t *, int, void *) { return "Momentary"; };
+    for (bool changeable : {true, false})
+        for (bool pressable : {true, false})
+            for (bool selected : {false, true})
+                for (u16 screen : {u16(0), ON}) {
+                    SCOPED_TRACE(std::string(changeable ? "arrows" : "fixed") + (pressable ? " pressable" : "") +
+                                 (selected ? " selected" : "") + (screen ? " on a lit screen" : ""));
+                    GUI_RemoveAllObjects();
+                    FullRedraw = 0;  /* drawn on its own: it clears its box */
+                    objSELECTED = nullptr;
+                    sel = {};
+                    LCD_FillRect(0, 0, 128, 64, screen);
+                    GUI_CreateTextSelectPlate(&sel, X, Y, W, H, &desc, pressable ? select_cb : nullptr, wide_cb,
+                                              this);
+                    GUI_TextSelectEnable(&sel, changeable);
+                    if (selected)
+                        objSELECTED = &sel.header;
+                    const std::string before = HEADLESS_LcdPicture();
+                    GUI_DrawTextSelect(&sel.header);
+                    const std::string after = HEADLESS_LcdPicture();
+                    EXPECT_EQ(change_outside(before, after, X, Y, W, H), "") << after;
+                    /* the three columns of each arrow hold the arrow alone */
+                    for (int y = Y; y < Y + H; y++)
+                        for (int x : {X, X + 1, X + 2, X + W - 3, X + W - 2, X + W - 1}) {
+                            const int dx = x < X + 3 ? x - X : X + W - 1 - x;
+                            const bool arrow = changeable && std::abs(y - (Y + H / 2)) == dx;
+                            EXPECT_EQ(lit(after, x, y), arrow) << x << "," << y << "\n" << after;
+                        }
+                }
 }
 
 TEST_F(TextSelectTest, ReleaseInAnUnexpectedStateIsReportedAndIgnored)

@@ -17,6 +17,7 @@
 #include "mixer.h"
 #include "page_fixture.h"
 #include "pages/common/_dialogs.h"
+#include "pages/128x64x1/page_list.h"
 #include "pages/common/_model_files.h"
 #include "protocol/protocol.h"
 #include "screen_model.h"
@@ -435,6 +436,42 @@ TEST_F(LoadSave, LoadListPicture)
     strcpy(Model.name, "Bravo2");
     open(0);
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/loadsave_models.txt"));
+}
+
+/* Twenty models, the chooser moved down to the last: its entry is shown
+   whole, with its bar inside the list, and nothing is drawn under the last
+   whole row of the list. */
+TEST_F(LoadSave, TheLastOfTwentyModelsIsShownWholeWhenSelected)
+{
+    for (int i = 1; i <= 20; i++)
+        write_file("models/model" + std::to_string(i) + ".ini",
+                   model_file(i == 20 ? "name=Skyartec Demo\n" : ("name=Model " + std::to_string(i) + "\n").c_str()));
+    read_current(1);
+    open(0);
+    for (int i = 0; i < 19; i++)
+        press(BUT_DOWN);
+    const ScreenObject *l = list();
+    ASSERT_NE(l, nullptr) << SCREEN_Describe();
+    ASSERT_EQ(all_entries()[l->list_selected], "20: Skyartec Demo");
+    ASSERT_FALSE(l->entries.empty());
+    EXPECT_EQ(l->entries.back(), "20: Skyartec Demo") << "the last entry is the lowest shown";
+    const guiListbox &lb = gui_objs.u.loadsave.list;
+    const int pitch = lb.text_height + 1;
+    const int rows_end = LIST_TOP + (LIST_HEIGHT / pitch) * pitch;
+    EXPECT_EQ(static_cast<int>(l->entries.size()), LIST_HEIGHT / pitch) << "only whole rows";
+    /* column 0 holds the selection bar alone: a whole row inside the list */
+    const std::string picture = HEADLESS_LcdPicture();
+    int first = -1, count = 0;
+    for (int y = LIST_TOP; y < 64; y++)
+        if (picture[static_cast<size_t>(y) * 129] == '#') {
+            if (first < 0)
+                first = y;
+            count++;
+        }
+    EXPECT_EQ(count, pitch) << picture;
+    EXPECT_EQ(first + pitch, rows_end) << "the bar ends with the last whole row\n" << picture;
+    for (int y = rows_end; y < 64; y++)
+        EXPECT_EQ(picture.substr(static_cast<size_t>(y) * 129, 124), std::string(124, '.')) << "row " << y;
 }
 
 TEST_F(LoadSave, LayoutListPicture)

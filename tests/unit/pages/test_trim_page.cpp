@@ -164,6 +164,46 @@ TEST_F(TrimPage, StepSelectorRunsThroughEveryCodeAndStopsAtBothEnds)
     EXPECT_EQ(Model.trims[0].step, TRIM_ONOFF);
 }
 
+/* The step of row 0 walked from "1.0" down to "On/Off" and back up to
+   "Momentary", selected and then not: the row's "+" button name beside it
+   keeps its pixels whatever the step shows, however wide, both when only
+   the step is redrawn and when the whole screen is. */
+TEST_F(TrimPage, AWideStepTextLeavesTheTrimButtonBesideItAlone)
+{
+    open_page(PAGEID_TRIM);
+    /* from the step's right edge to the scroll bar, over the row */
+    constexpr int X0 = 72, X1 = 124, Y0 = 13, Y1 = 26;
+    const auto beside = [] {
+        const std::string picture = HEADLESS_LcdPicture();
+        std::string out;
+        for (int y = Y0; y < Y1; y++)
+            out += picture.substr(static_cast<size_t>(y) * 129 + X0, X1 - X0) + "\n";
+        return out;
+    };
+    const std::string alone = beside();
+    ASSERT_NE(alone.find('#'), std::string::npos) << "the button name is drawn\n" << alone;
+    press(BUT_DOWN);
+    ASSERT_EQ(selected_text(), "1.0");
+    const auto check = [&](const char *how) {
+        EXPECT_EQ(beside(), alone) << how << " " << row(0)[1];
+        GUI_DrawScreen();
+        EXPECT_EQ(beside(), alone) << how << " " << row(0)[1] << ", whole screen";
+    };
+    while (selected_text() != "On/Off") {
+        press(BUT_LEFT);
+        check("selected");
+    }
+    for (const char *text : {"Toggle", "Momentary"}) {
+        press(BUT_RIGHT);
+        ASSERT_EQ(selected_text(), text);
+        check("selected");
+    }
+    press(BUT_UP);
+    ASSERT_EQ(row(0)[1], "Momentary");
+    ASSERT_NE(selected_text(), "Momentary");
+    check("not selected");
+}
+
 TEST_F(TrimPage, StepCodesAroundTheJoins)
 {
     struct Case {
