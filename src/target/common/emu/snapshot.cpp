@@ -42,19 +42,20 @@ constexpr Kind OTHER_KINDS[] = {
     {S_IFSOCK, "Is a socket"},
 };
 
-/* Whether the regular file at path starts as a PNG picture. */
-bool holds_png(const char *path)
+/* Why the regular file at path may not be replaced, or nullptr when it
+   starts as a PNG picture. */
+const char *not_a_picture(const char *path)
 {
     const int fd = open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return strerror(errno);
     struct stat st;
     unsigned char head[sizeof PNG_SIGNATURE];
     const bool png = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
                      pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head) &&
                      memcmp(head, PNG_SIGNATURE, sizeof head) == 0;
     close(fd);
-    return png;
+    return png ? nullptr : "Is not a PNG picture";
 }
 
 /* Why the snapshot must not take the place of what is at path, or nullptr
@@ -67,7 +68,7 @@ const char *refusal(const char *path)
     if (lstat(path, &st) != 0)
         return nullptr; /* nothing there: making the temporary file tells */
     if (S_ISREG(st.st_mode))
-        return st.st_size == 0 || holds_png(path) ? nullptr : "Is not a PNG picture";
+        return st.st_size == 0 ? nullptr : not_a_picture(path);
     for (const Kind &kind : OTHER_KINDS)
         if ((st.st_mode & S_IFMT) == kind.type)
             return kind.reason;
