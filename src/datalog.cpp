@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <sys/types.h>
 
 #include "config/language.h"
 #include "config/model.h"
@@ -63,9 +64,12 @@ constexpr int MAX_RECORD = [] {
 }();
 static_assert(MAX_RECORD == 96, "record with every source");
 
+/* Offsets and lengths of the file in 64 bits, whatever size it has. */
+static_assert(sizeof(off_t) >= 8, "64-bit file offsets");
+
 struct Logger {
     FILE *fh;           /* datalog.bin, or none */
-    long dlog_size;     /* its length */
+    s64 dlog_size;      /* its length */
     u16 data_size;      /* record size (without its mark) of the current mask */
     u32 next_update;    /* clock time of the next sample */
     u8 need_header;     /* a header goes before the next record */
@@ -153,14 +157,14 @@ void write_record()
 
 /* The offset where the logged data ends: the first block starting with 0,
    or the end of the file; a last block cut short ends at the file's end. */
-long find_end(long length)
+s64 find_end(s64 length)
 {
-    long pos = 0;
+    s64 pos = 0;
     int record = 0;  /* record size under the last header seen */
     while (pos < length) {
         std::array<u8, HEADER_SIZE> block{};
-        if (fseek(dlog.fh, pos, SEEK_SET) != 0 || fread(block.data(), 1, block.size(), dlog.fh) == 0 ||
-            block[0] == END_MARK)
+        if (fseeko(dlog.fh, static_cast<off_t>(pos), SEEK_SET) != 0 ||
+            fread(block.data(), 1, block.size(), dlog.fh) == 0 || block[0] == END_MARK)
             return pos;
         if (block[0] == RECORD_MARK) {
             pos += 1 + record;
@@ -186,10 +190,9 @@ void DATALOG_Init()
     if (!dlog.fh)
         return;
     setvbuf(dlog.fh, nullptr, _IONBF, 0);
-    fseek(dlog.fh, 0, SEEK_END);
-    dlog.dlog_size = ftell(dlog.fh);
-    const long end = find_end(dlog.dlog_size);
-    fseek(dlog.fh, end, SEEK_SET);
+    fseeko(dlog.fh, 0, SEEK_END);
+    dlog.dlog_size = ftello(dlog.fh);
+    fseeko(dlog.fh, static_cast<off_t>(find_end(dlog.dlog_size)), SEEK_SET);
     dlog.data_size = DATALOG_GetSize(Model.datalog.source);
     tfp_printf("num data: %d data size: %d\n", DLOG_LAST, DATALOG_GetSize(nullptr));
     dlog.next_update = CLOCK_getms();
@@ -239,12 +242,12 @@ void DATALOG_Reset()
     DATALOG_UpdateState();
 }
 
-int DATALOG_Remaining()
+s64 DATALOG_Remaining()
 {
     if (!dlog.fh)
         return 0;
-    const long left = dlog.dlog_size - ftell(dlog.fh);
-    return left > 0 ? static_cast<int>(left) : 0;
+    const s64 left = dlog.dlog_size - ftello(dlog.fh);
+    return left > 0 ? left : 0;
 }
 
 u16 DATALOG_GetSize(const u8 *src)

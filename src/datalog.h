@@ -43,8 +43,9 @@ u8 DATALOG_IsEnabled();
 void DATALOG_UpdateState();
 /* Clears the whole file to zero bytes (length kept) and starts at offset 0. */
 void DATALOG_Reset();
-/* Bytes left in the file after the current position; 0 without a file. */
-int DATALOG_Remaining();
+/* Bytes left in the file after the current position (in 64 bits: a log
+   file may hold more than 2 GiB); 0 without a file. */
+s64 DATALOG_Remaining();
 /* The record size (without its 0xFF mark) of a source mask; nullptr counts
    every source. */
 u16 DATALOG_GetSize(const u8 *src);

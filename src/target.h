@@ -79,6 +79,14 @@ int FS_OpenDir(const char *path);
 int FS_ReadDir(char *path);
 void FS_CloseDir(void);
 void fempty(FILE *fh);
+/* Opens temp for writing as the new file that is to take path's place by a
+   rename (temp lies beside path): made afresh (a regular file or link left
+   under that name by an interrupted save is removed, the link itself; any
+   other thing there stays and nothing is opened), never through a link,
+   and, when path names a file, with that file's mode and, where the process
+   may set them, its owner and group. A new file gets the mode the umask
+   leaves. nullptr (with errno) when it cannot be made. */
+FILE *FS_OpenReplacement(const char *temp, const char *path);
 
 /* Backlight and sound */
 void BACKLIGHT_Init(void);

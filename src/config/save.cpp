@@ -47,7 +47,7 @@ int CONFIG_SaveFile(const char *path, file_writer write, void *data)
     if (static_cast<int>(strlen(path)) > SAVE_MAX_PATH || !folder_of(path, dir, sizeof dir))
         return SAVE_NOT_OPENED;
     tfp_snprintf(temp, sizeof temp, "%s%s", path, TEMP_SUFFIX);
-    FILE *fh = fopen(temp, "w");
+    FILE *fh = FS_OpenReplacement(temp, path);
     if (!fh)
         return SAVE_NOT_OPENED;
     CONFIG_EnableLanguage(0);

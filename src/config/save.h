@@ -23,7 +23,8 @@ constexpr int SAVE_MAX_PATH = 64;
    with translation switched off, as every configuration file is written:
    path.tmp is written, flushed, synced and closed, renamed over path, and
    then the folder that holds both is synced, so that the rename is on disk
-   too. A failed save removes the temporary file. */
+   too. The new file keeps the old one's mode (and its owner and group where
+   the process may set them). A failed save removes the temporary file. */
 int CONFIG_SaveFile(const char *path, file_writer write, void *data);
 
 #endif

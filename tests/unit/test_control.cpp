@@ -613,6 +613,15 @@ TEST_F(ControlApply, SnapshotPathsAreTakenFromTheBaseDirectory)
     EXPECT_EQ(CONTROL_Apply(&cmd, message, sizeof message), 0);
     EXPECT_NE(message[0], '\0');
     EXPECT_EQ(strchr(message, '\n'), nullptr);
+
+    /* only where nothing or an earlier picture is: a FIFO stays a FIFO */
+    ASSERT_EQ(mkfifo("fifo.png", 0644), 0);
+    ASSERT_EQ(CONTROL_Parse("snapshot fifo.png", &cmd, message, sizeof message), 1);
+    EXPECT_EQ(CONTROL_Apply(&cmd, message, sizeof message), 0);
+    EXPECT_STREQ(message, ("Couldn't write snapshot " + scratch.path() + "/fifo.png: Is a FIFO").c_str());
+    ASSERT_EQ(lstat("fifo.png", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_NE(lstat("fifo.png.tmp", &st), 0);
     EXPECT_EQ(CONTROL_SetBaseDir(std::string(CONTROL_PATH_LEN, 'd').c_str()), 0);
     EXPECT_EQ(CONTROL_SetBaseDir(""), 1);
 }

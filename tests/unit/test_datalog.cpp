@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <sys/stat.h>
@@ -195,6 +196,35 @@ TEST_F(DatalogTest, ScanFindsTheEndOfTheData)
     for (const Case &c : cases) {
         EXPECT_EQ(start(c.file), START_LINE) << c.what;
         EXPECT_EQ(DATALOG_Remaining(), c.remaining) << c.what;
+    }
+}
+
+/* Files of 2 GiB and more (sparse, so they take no disk): the space left is
+   counted whole, and records are written into them. */
+TEST_F(DatalogTest, FilesOfTwoGigabytesAndMoreAreFilled)
+{
+    constexpr s64 GIB = s64(1) << 30;
+    for (const s64 size : {2 * GIB - 1, 2 * GIB, 2 * GIB + 64, 4 * GIB + 16, 9 * GIB}) {
+        SCOPED_TRACE(size);
+        write_file(FILE_NAME, "");
+        ASSERT_EQ(truncate(FILE_NAME, static_cast<off_t>(size)), 0);
+        DATALOG_Init();
+        EXPECT_EQ(HEADLESS_TakeOutput(), START_LINE);
+        EXPECT_EQ(DATALOG_Remaining(), size);
+        const Bytes first = record(7, 9);
+        update();
+        EXPECT_EQ(DATALOG_Remaining(), size - 12 - 4);
+        std::ifstream in(FILE_NAME, std::ios::binary);
+        Bytes head(20, '\x55');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        EXPECT_EQ(head, header(0, TIMER_AND_CH1) + first + zeros(4));
+        struct stat st;
+        ASSERT_EQ(stat(FILE_NAME, &st), 0);
+        EXPECT_EQ(st.st_size, size) << "the file keeps its length";
+        /* started again, the logger appends after what is there */
+        DATALOG_Init();
+        HEADLESS_TakeOutput();
+        EXPECT_EQ(DATALOG_Remaining(), size - 12 - 4);
     }
 }
 

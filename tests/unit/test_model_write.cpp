@@ -291,6 +291,55 @@ TEST_F(ModelWrite, OptionLinesOfAProtocolWithoutOptionsAreTakenAndDropped)
     EXPECT_EQ(read_file("models/model4.ini"), radio + rest);
 }
 
+/* A save keeps the mode of the file it replaces, and (where the process
+   may set them: as root) its owner and group; a new file gets the mode the
+   umask leaves. Model saves, copies to another model and tx.ini alike. */
+TEST_F(ModelWrite, ASaveKeepsTheModeAndOwnerOfTheFileItReplaces)
+{
+    CONFIG_ReadModel(1);
+    HEADLESS_TakeOutput();
+    struct Case {
+        const char *path;
+        int (*save)();
+        mode_t mode; /* 0: no file before */
+    };
+    const Case cases[] = {
+        {"models/model1.ini", [] { return int(CONFIG_WriteModel(1)); }, 0600},
+        {"models/model2.ini", [] { return int(CONFIG_WriteModel(2)); }, 0640},
+        {"models/model3.ini", [] { return int(CONFIG_WriteModel(3)); }, 0444},
+        {"tx.ini", [] { return CONFIG_WriteTx(); }, 0600},
+        {"tx.ini", [] { return CONFIG_WriteTx(); }, 0604},
+        {"models/model30.ini", [] { return int(CONFIG_WriteModel(30)); }, 0},
+        {"tx.ini", [] { return CONFIG_WriteTx(); }, 0},
+    };
+    const bool root = geteuid() == 0;
+    const mode_t old_umask = umask(022);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path + std::string(" ") + std::to_string(c.mode));
+        unlink(c.path);
+        if (c.mode) {
+            write_file(c.path, "old\n");
+            ASSERT_EQ(chmod(c.path, c.mode), 0);
+            if (root) {
+                ASSERT_EQ(chown(c.path, 4321, 4322), 0);
+            }
+        }
+        ASSERT_EQ(c.save(), 1);
+        EXPECT_EQ(HEADLESS_TakeOutput(), "");
+        EXPECT_NE(read_file(c.path), "old\n");
+        struct stat st;
+        ASSERT_EQ(stat(c.path, &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode ? c.mode : 0644);
+        if (root && c.mode) {
+            EXPECT_EQ(st.st_uid, 4321u);
+            EXPECT_EQ(st.st_gid, 4322u);
+        } else {
+            EXPECT_EQ(st.st_uid, geteuid());
+        }
+    }
+    umask(old_umask);
+}
+
 /* Read, write, read: the same record and the bundled text. */
 TEST_F(ModelWrite, EveryBundledModelIsWrittenBackByteForByte)
 {

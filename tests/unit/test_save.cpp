@@ -94,6 +94,31 @@ TEST_F(SaveFile, TemporaryFileThatCannotBeMadeLeavesTheOldFile)
 
 }
 
+/* A temporary file left by an interrupted save is replaced by a new one:
+   a link of that name is not written through. */
+TEST_F(SaveFile, AnOldTemporaryFileIsReplacedNotWrittenThrough)
+{
+    write_file("victim", "victim\n");
+    ASSERT_EQ(symlink("victim", "tx.ini.tmp"), 0);
+    write_file("models/model1.ini.tmp", "half of an old save");
+    ASSERT_EQ(chmod("models/model1.ini.tmp", 0666), 0);
+    const mode_t old_umask = umask(077);
+    char text[] = "new\n";
+    EXPECT_EQ(CONFIG_SaveFile("tx.ini", write_text, text), SAVE_OK);
+    EXPECT_EQ(CONFIG_SaveFile("models/model1.ini", write_text, text), SAVE_OK);
+    umask(old_umask);
+    EXPECT_EQ(read_file("victim"), "victim\n");
+    for (const char *path : {"tx.ini", "models/model1.ini"}) {
+        SCOPED_TRACE(path);
+        struct stat st;
+        ASSERT_EQ(lstat(path, &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << "a new file: the umask's mode";
+        EXPECT_EQ(read_file(path), "new\n");
+        EXPECT_FALSE(exists(std::string(path) + ".tmp"));
+    }
+}
+
 TEST_F(SaveFile, PathsUpToTheLimit)
 {
     char text[] = "x\n";

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "headless.h"
 #include "png_file.h"
@@ -21,6 +24,34 @@ bool exists(const std::string &path)
 {
     struct stat st;
     return stat(path.c_str(), &st) == 0;
+}
+
+/* The first bytes of every PNG file. */
+const std::string PNG_SIGNATURE = "\x89PNG\r\n\x1a\n";
+
+/* What lies at a path: its kind, its node and its bytes. */
+struct Node {
+    bool present = false;
+    mode_t mode = 0;
+    ino_t ino = 0;
+    dev_t rdev = 0;
+    std::string bytes;
+    bool operator==(const Node &) const = default;
+};
+
+Node node_at(const std::string &path)
+{
+    Node n;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0)
+        return n;
+    n.present = true;
+    n.mode = st.st_mode;
+    n.ino = st.st_ino;
+    n.rdev = st.st_rdev;
+    if (S_ISREG(st.st_mode))
+        n.bytes = read_file(path);
+    return n;
 }
 
 class Snapshot : public GlobalsTest {
@@ -63,7 +94,7 @@ TEST_F(Snapshot, HoldsThePictureAsAn8BitRgbPng)
 
 TEST_F(Snapshot, ReplacesAnEarlierFileWhole)
 {
-    write_file("screen.png", std::string(200000, 'x'));
+    write_file("screen.png", PNG_SIGNATURE + std::string(200000, 'x'));
     ASSERT_EQ(EMU_SaveSnapshot("screen.png", message, sizeof message), 1) << message;
     const PngFile png = read_png("screen.png");
     ASSERT_TRUE(png.ok);
@@ -75,7 +106,7 @@ TEST_F(Snapshot, APathThatCannotBeWrittenGivesOneMessageAndLeavesNoFile)
 {
     ASSERT_EQ(mkdir("taken.png", 0755), 0);
     ASSERT_EQ(mkdir("busy.png.tmp", 0755), 0);
-    write_file("busy.png", "old");
+    write_file("busy.png", PNG_SIGNATURE + "old");
     struct Case {
         const char *path;
         const char *message;
@@ -94,11 +125,102 @@ TEST_F(Snapshot, APathThatCannotBeWrittenGivesOneMessageAndLeavesNoFile)
         EXPECT_STREQ(message, c.message);
     }
     EXPECT_FALSE(exists("taken.png.tmp"));
-    EXPECT_EQ(read_file("busy.png"), "old");
+    EXPECT_EQ(read_file("busy.png"), PNG_SIGNATURE + "old");
     const std::string long_path(5000, 'a');
     EXPECT_EQ(EMU_SaveSnapshot(long_path.c_str(), message, sizeof message), 0);
     EXPECT_NE(std::string(message).find(": the path is too long"), std::string::npos) << message;
     EXPECT_EQ(std::string(message).find('\n'), std::string::npos);
+}
+
+/* A snapshot is written only where nothing is, or over an empty file or an
+   earlier PNG picture; a FIFO, a device, a link or any other file stays as
+   it was, and the snapshot says why in one message. */
+TEST_F(Snapshot, WritesOnlyWhereNothingOrAnEarlierPictureIs)
+{
+    write_file("model1.ini", "name=Heli\n");
+    write_file("picture.png", PNG_SIGNATURE + "old");
+    ASSERT_EQ(mkfifo("fifo.png", 0644), 0);
+    ASSERT_EQ(symlink("picture.png", "link.png"), 0);
+    ASSERT_EQ(symlink("/dev/null", "null.png"), 0);
+    ASSERT_EQ(symlink("nowhere.png", "dangling.png"), 0);
+    struct Case {
+        const char *path;
+        const char *reason;
+    };
+    std::vector<Case> cases = {
+        {"fifo.png", "Is a FIFO"},
+        {"model1.ini", "Is not a PNG picture"},
+        {"link.png", "Is a symbolic link"},
+        {"null.png", "Is a symbolic link"},
+        {"dangling.png", "Is a symbolic link"},
+    };
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(mknod("null", S_IFCHR | 0666, makedev(1, 3)), 0); /* a node of the null device */
+        cases.push_back({"null", "Is a character device"});
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        const Node before = node_at(c.path);
+        message[0] = '\0';
+        EXPECT_EQ(EMU_SaveSnapshot(c.path, message, sizeof message), 0);
+        EXPECT_EQ(std::string(message), std::string("Couldn't write snapshot ") + c.path + ": " + c.reason);
+        EXPECT_TRUE(node_at(c.path) == before) << "left as it was";
+        EXPECT_FALSE(node_at(std::string(c.path) + ".tmp").present);
+    }
+    EXPECT_EQ(read_file("picture.png"), PNG_SIGNATURE + "old");
+    EXPECT_FALSE(node_at("nowhere.png").present);
+    /* the device itself, once a node of it in the scratch folder was kept */
+    if (root && !HasFailure()) {
+        message[0] = '\0';
+        EXPECT_EQ(EMU_SaveSnapshot("/dev/null", message, sizeof message), 0);
+        EXPECT_STREQ(message, "Couldn't write snapshot /dev/null: Is a character device");
+        struct stat st;
+        ASSERT_EQ(lstat("/dev/null", &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+        EXPECT_EQ(st.st_rdev, makedev(1, 3));
+    }
+}
+
+/* Over an empty file or an earlier picture the snapshot takes the old
+   file's mode (and, as root, its owner and group); a new file gets the
+   mode the umask leaves. */
+TEST_F(Snapshot, ReplacesAnEmptyFileOrAnEarlierPictureKeepingItsMode)
+{
+    write_file("empty.png", "");
+    ASSERT_EQ(chmod("empty.png", 0600), 0);
+    ASSERT_EQ(EMU_SaveSnapshot("old.png", message, sizeof message), 1) << message;
+    ASSERT_EQ(chmod("old.png", 0640), 0);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown("old.png", 4321, 4322), 0);
+    }
+    LCD_FillRect(100, 40, 10, 10, 1); /* a picture other than the old one */
+    const mode_t old_umask = umask(027);
+    struct Case {
+        const char *path;
+        mode_t mode;
+        bool keeps_owner;
+    };
+    const Case cases[] = {
+        {"empty.png", 0600, false},
+        {"old.png", 0640, root},
+        {"new.png", 0640, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_EQ(EMU_SaveSnapshot(c.path, message, sizeof message), 1) << message;
+        const PngFile png = read_png(c.path);
+        ASSERT_TRUE(png.ok);
+        EXPECT_TRUE(std::equal(png.pixels.begin(), png.pixels.end(), Gui.image.begin()));
+        struct stat st;
+        ASSERT_EQ(lstat(c.path, &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(st.st_uid, c.keeps_owner ? 4321u : geteuid());
+        EXPECT_FALSE(node_at(std::string(c.path) + ".tmp").present);
+    }
+    umask(old_umask);
 }
 
 } // namespace

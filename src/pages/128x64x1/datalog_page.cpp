@@ -1,5 +1,8 @@
 /* The data-log page: the model's log enable switch, rate and sources, the
    space left in the log file (refreshed at most every 5 s) and its Reset. */
+#include <charconv>
+#include <cstring>
+
 #include "config/language.h"
 #include "config/model.h"
 #include "datalog.h"
@@ -46,11 +49,36 @@ void select_all_sources(bool on)
     }
 }
 
+/* Makes the first conversion of a format, if it is a number (%d with its
+   flags and width), one of a text, in place. */
+void number_to_text(char *format)
+{
+    for (char *p = format; (p = strchr(p, '%')) != nullptr;) {
+        p++;
+        if (*p == '%') {
+            p++;
+            continue;
+        }
+        while (*p == '0' || (*p >= '1' && *p <= '9') || *p == 'l')
+            p++;
+        if (*p == 'd')
+            *p = 's';
+        return;
+    }
+}
+
+/* "%d bytes left", translated, with a count of any size: the print family
+   takes 32-bit numbers, so the count goes in as text. */
 const char *remaining_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
     (void)data;
-    tr_snprintf(tempstring, TEMPSTRING_SIZE, "%d bytes left", state().remaining);
+    char count[24];
+    *std::to_chars(count, count + sizeof count - 1, state().remaining).ptr = '\0';
+    char format[TEMPSTRING_SIZE];
+    tfp_snprintf(format, sizeof format, "%s", _tr("%d bytes left"));
+    number_to_text(format);
+    tfp_snprintf(tempstring, TEMPSTRING_SIZE, format, count);
     return tempstring;
 }
 
@@ -224,7 +252,7 @@ void PAGE_DatalogEvent(void)
     const u32 now = CLOCK_getms();
     if (static_cast<s32>(now - s.next_update) <= 0)
         return;
-    const int remaining = DATALOG_Remaining();
+    const s64 remaining = DATALOG_Remaining();
     if (remaining == s.remaining)
         return;
     s.next_update = now + REFRESH_MS;

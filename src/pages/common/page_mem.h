@@ -327,7 +327,7 @@ struct PageMemory {
         } chantest_page;
         struct {  /* the data-log page: None or All, the free space shown and when to look again */
             u8 seltype;
-            int remaining;
+            s64 remaining;
             u32 next_update;  /* ms of the clock */
         } datalog_page;
         struct {  /* the model setup page: the file operation, the power as opened, the keyboards' texts */

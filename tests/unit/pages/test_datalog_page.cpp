@@ -5,9 +5,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
+#include "config/language.h"
 #include "config/model.h"
 #include "datalog.h"
 #include "golden.h"
@@ -82,7 +85,7 @@ protected:
         return "<no label>";
     }
 
-    static std::string bytes_left(int n) { return std::to_string(n) + " bytes left"; }
+    static std::string bytes_left(s64 n) { return std::to_string(n) + " bytes left"; }
 
     static std::string source_name(int idx)
     {
@@ -104,7 +107,7 @@ protected:
         const u8 enable = Model.datalog.enable;
         if (!DATALOG_IsEnabled())
             Model.datalog.enable = SWITCH_ON;
-        const int before = DATALOG_Remaining();
+        const s64 before = DATALOG_Remaining();
         DATALOG_Update();
         Model.datalog.enable = enable;
         return DATALOG_Remaining() != before;
@@ -350,6 +353,38 @@ TEST_F(DatalogPage, ResetClearsTheLogAndShowsTheWholeFile)
     ASSERT_TRUE(logs_now());
     press(BUT_ENTER);
     EXPECT_EQ(DATALOG_Remaining(), LOG_SIZE);
+}
+
+/* A log file of 2 GiB and more (sparse) shows its whole size, in English
+   and translated. */
+TEST_F(DatalogPage, BytesLeftOfFilesOfTwoGigabytesAndMore)
+{
+    constexpr s64 GIB = s64(1) << 30;
+    ASSERT_EQ(mkdir("language", 0755), 0);
+    write_file("language/lang_de.txt", "Deutsch\n:%d bytes left\n%d Bytes frei\n");
+    for (const s64 size : {2 * GIB, 4 * GIB + 16, 9 * GIB}) {
+        SCOPED_TRACE(size);
+        ASSERT_EQ(truncate("datalog.bin", static_cast<off_t>(size)), 0);
+        DATALOG_Init();
+        HEADLESS_TakeOutput();
+        ASSERT_EQ(DATALOG_Remaining(), size);
+        open();
+        EXPECT_EQ(bytes_left_text(), bytes_left(size));
+        CONFIG_ReadLang(1);
+        open();
+        EXPECT_EQ(bytes_left_text(), std::to_string(size) + " Bytes frei");
+        CONFIG_ReadLang(0);
+    }
+    ASSERT_EQ(truncate("datalog.bin", 4 * GIB + 20), 0);
+    Model.datalog.enable = SWITCH_ON;
+    Model.datalog.source[0] = 0x01;
+    DATALOG_Init();
+    open();
+    advance(1000);
+    ASSERT_TRUE(logs_now());
+    advance(6000);
+    page_event();
+    EXPECT_EQ(bytes_left_text(), bytes_left(4 * GIB + 20 - 12 - 3)) << "refreshed after a record";
 }
 
 TEST_F(DatalogPage, WithoutLogFile)
