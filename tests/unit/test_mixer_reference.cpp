@@ -21,8 +21,6 @@ namespace {
 
 /* ---- the reference: each step written out, nothing kept between calls ---- */
 
-constexpr s32 FULL = 10000;
-
 s32 ref_clamp(s32 v, s32 lo, s32 hi)
 {
     return v < lo ? lo : v > hi ? hi : v;
