@@ -227,17 +227,6 @@ bool HandsetTest::lcd_leaves(const LcdArt &art, std::chrono::milliseconds within
     return false;
 }
 
-void give_model1_a_fixed_id(const std::string &root)
-{
-    const std::string path = root + "/models/model1.ini";
-    std::ifstream in(path, std::ios::binary);
-    std::string model((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t radio = model.find("[radio]\n");
-    ASSERT_NE(radio, std::string::npos);
-    model.insert(radio + 8, "fixed_id=123456\n");
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << model;
-}
-
 void HandsetTest::start_on_model(const std::string &root, int number) const
 {
     std::string tx = read_file(root + "/tx.ini");

@@ -103,10 +103,6 @@ private:
     std::map<std::string, Picture> references_;
 };
 
-// Gives bundled model 1 of the scratch tree below `root` the fixed id 123456,
-// so it starts bound and no binding dialog counts down over the pages.
-void give_model1_a_fixed_id(const std::string &root);
-
 // The handset started on bundled model `Number`.
 template <int Number>
 class BundledModelTest : public HandsetTest {

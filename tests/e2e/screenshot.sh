@@ -43,11 +43,9 @@ emu=$!
 window=$(timeout 5 xdotool search --sync --onlyvisible --pid "$emu" | head -n 1)
 [ -n "$window" ] || { echo "$0: the program showed no window" >&2; exit 1; }
 timeout 5 xdotool windowfocus --sync "$window"
-# The bundled model binds at start: Return answers the binding dialog, a second
-# Return leaves the splash for the main page; q raises the throttle a little.
+# Return leaves the splash for the main page (the bundled model starts bound);
+# q raises the throttle a little.
 sleep 1
-xdotool key Return
-sleep 0.5
 xdotool key Return
 sleep 0.3
 xdotool key q q q

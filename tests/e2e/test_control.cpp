@@ -41,11 +41,10 @@ constexpr Step STEPS[] = {
 
 class ControlChannel : public HandsetTest {
 protected:
-    // Model 1 with a fixed id: no binding dialog counts down over the pages.
+    // The bundled model 1 has a fixed id: no binding dialog counts down over the pages.
     void prepare(const std::string &root) override
     {
         ASSERT_EQ(mkfifo((scratch() + "/" + FIFO).c_str(), 0600), 0);
-        give_model1_a_fixed_id(root);
         model_ = read_file(root + "/models/model1.ini");
     }
     std::vector<std::string> program_args() const override
@@ -199,6 +198,34 @@ TEST_F(ControlChannel, BadLineIsOneMessageAndTheProgramGoesOn)
     send("quit");
     ended_well();
     EXPECT_EQ(tx_ini(), bundled_tx_ini());
+}
+
+// The README's example, line for line and writer after writer, on the first
+// start of the bundled files: the throttle low, then, once the splash has
+// gone, ENTER and DOWN; the snapshot shows the main menu, its second row
+// selected, as the LCD does.
+TEST_F(ControlChannel, TheReadmeExampleSnapshotsTheMainMenuOnTheFirstStart)
+{
+    send("input THR -100");
+    close(pipe_);
+    pipe_ = -1;
+    const auto reopen_by = after(SETTLE);
+    while ((pipe_ = open((scratch() + "/" + FIFO).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 &&
+           Clock::now() < reopen_by)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GE(pipe_, 0) << "the program does not read the pipe again";
+    send("wait 4000\nkey ENT\nkey DOWN\nsnapshot menu.png");
+
+    const std::string snapshot = scratch() + "/menu.png";
+    const auto deadline = after(std::chrono::seconds(10));
+    while (!std::filesystem::exists(snapshot) && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(std::filesystem::exists(snapshot)) << "no snapshot; standard error:\n" << standard_error();
+    EXPECT_TRUE(lcd_matches_golden("main_menu_second_row"));
+    const LcdArt pictured = snapshot_art(snapshot);
+    ASSERT_EQ(pictured.size(), static_cast<size_t>(LCD_HEIGHT)) << "the snapshot is no clean LCD picture";
+    EXPECT_EQ(pictured, lcd_settled()) << lcd_difference(lcd_settled(), pictured);
+    EXPECT_EQ(standard_error(), "");
 }
 
 // Recorded joystick events as the device: the aileron stick at its top end,

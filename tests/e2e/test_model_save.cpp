@@ -50,10 +50,9 @@ TEST_F(ModelSave, ScaleEditedInTheMixerEditorMovesTheChannelAndIsSaved)
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
         }
     };
-    // The bundled model binds at start: Ok ends that, a key leaves the splash.
+    // The radio has started (the bundled model starts bound); a key leaves the splash.
     ASSERT_TRUE(output().wait_for_line(std::regex("^SOPCode: "), after(SETTLE))) << output().text();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    key("Return");  // Ok of the binding dialog
     key("Return");  // the splash gives way to the main page
     key("Return");  // main menu
     key("Return");  // model menu, Model setup selected

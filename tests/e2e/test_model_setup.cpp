@@ -13,14 +13,9 @@
 namespace e2e {
 namespace {
 
+// The bundled model 1 has a fixed id: no binding dialog counts down over the pages.
 class ModelSetup : public HandsetTest {
 protected:
-    // Model 1 with a fixed id: no binding dialog counts down over the pages.
-    void prepare(const std::string &root) override
-    {
-        give_model1_a_fixed_id(root);
-    }
-
     // Keys at a person's pace.
     void key(const std::string &name, int times = 1)
     {

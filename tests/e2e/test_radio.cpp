@@ -1,4 +1,4 @@
-// End-to-end: the real program on the bundled VODU model prints the radio's
+// End-to-end: the real program on a bundled VODU model that binds prints the radio's
 // start-up lines and its packets, and a stick key changes the next channel packet.
 #include <regex>
 
@@ -8,8 +8,9 @@ namespace e2e {
 namespace {
 
 // One protocol delay unit lasts a millisecond here, so a packet takes 2.4 s
-// and binding about ten seconds.
-using Radio = HandsetTest;
+// and binding about ten seconds. Bundled model 9 is a VODU plane without a
+// fixed id (it binds at every start) with the elevator on channel 1.
+using Radio = BundledModelTest<9>;
 
 TEST_F(Radio, VoduStartsBindsAndAStickChangesTheNextChannelPacket)
 {

@@ -13,11 +13,10 @@
 namespace e2e {
 namespace {
 
-// The bundled model 1 with a fixed id (no binding dialog counts down over
-// the screens) and more safety rules.
-void give_model1_a_fixed_id_and_safety(const std::string &root, const std::string &more_safety)
+// The bundled model 1 (with its fixed id no binding dialog counts down over
+// the screens) with more safety rules.
+void give_model1_more_safety(const std::string &root, const std::string &more_safety)
 {
-    give_model1_a_fixed_id(root);
     const std::string path = root + "/models/model1.ini";
     std::ifstream in(path, std::ios::binary);
     std::string model((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -31,7 +30,6 @@ constexpr int SPLASH_VERSION_ROW = 51;
 
 class Screens : public HandsetTest {
 protected:
-    void prepare(const std::string &root) override { give_model1_a_fixed_id(root); }
     // The splash stays 3.5 s (splash_delay=35 in tx.ini), then the main page.
     void to_main_page()
     {
@@ -69,7 +67,7 @@ TEST_F(Screens, EnterOpensTheMenuAndExitReturnsToTheSameMainPage)
 // the safety dialog until that stick comes down (key d).
 class SafetyAtStart : public HandsetTest {
 protected:
-    void prepare(const std::string &root) override { give_model1_a_fixed_id_and_safety(root, "ELE=min\n"); }
+    void prepare(const std::string &root) override { give_model1_more_safety(root, "ELE=min\n"); }
 };
 
 TEST_F(SafetyAtStart, DialogClosesWhenTheStickComesDownAndTheRadioStarts)
@@ -113,7 +111,6 @@ class German : public HandsetTest {
 protected:
     void prepare(const std::string &root) override
     {
-        give_model1_a_fixed_id(root);
         number_ = language_number(root, "lang_de.txt");
         ASSERT_GT(number_, 0) << "no German translation is shipped";
         std::string tx = read_file(root + "/tx.ini");

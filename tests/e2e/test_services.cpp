@@ -17,12 +17,11 @@ constexpr size_t RECORD = 3;        // its mark, then Ch1 and Ch3 (a byte each)
 
 class Services : public HandsetTest {
 protected:
-    // Model 1 with a fixed id (no binding dialog at start), logging Ch1 and
+    // Model 1 (it has a fixed id: no binding dialog at start), logging Ch1 and
     // Ch3 every second while GEAR stands in position 1.
     void prepare(const std::string &root) override
     {
         const std::string path = root + "/models/model1.ini";
-        give_model1_a_fixed_id(root);
         std::string model = read_file(path);
         const std::string off = "[datalog]\nswitch=None\nrate=1 sec\n";
         const size_t at = model.find(off);

@@ -817,7 +817,7 @@ protected:
     }
 };
 
-constexpr int NUM_BUNDLED = 20;
+constexpr int NUM_BUNDLED = 30; /* 20 demos, then default models */
 
 std::string file_text(const char *path)
 {
@@ -893,6 +893,7 @@ TEST_F(ModelBundled, EachModelDrivesItsChannels)
 
     load(1, [] { Gui.elevator = 0; });
     EXPECT_STREQ(Model.name, "Trainer");
+    EXPECT_EQ(Model.fixed_id, 123456u) << "the first start's model starts bound";
     EXPECT_EQ(Channels[0], -10000);
 
     load(2, [] { Gui.elevator = 10; Gui.ele_dr = 1; });

@@ -29,7 +29,8 @@
 
 namespace {
 
-constexpr int NUM_BUNDLED = 20;
+constexpr int NUM_DEMOS = 20;    /* models 1 to 20 show what the handset does */
+constexpr int NUM_BUNDLED = 30;  /* then default models, free for new ones */
 
 /* Works in a scratch copy of the filesystem root with every radio module
    present; the record and the protocol table are put back at the end. */
@@ -414,6 +415,25 @@ TEST_F(ModelWrite, ResetGivesTheDefaultModelUnderTheCurrentNumber)
     std::string expected = bundled(0);
     expected.replace(0, expected.find('\n'), "name=Model3");
     EXPECT_EQ(read_file("models/model3.ini"), expected);
+    HEADLESS_TakeOutput();
+}
+
+/* The models after the demos are the default model under their own number,
+   as Reset on the model setup page leaves it, so a new model need not take
+   the place of a demo. */
+TEST_F(ModelWrite, TheModelsAfterTheDemosAreResetModels)
+{
+    for (int num = NUM_DEMOS + 1; num <= NUM_BUNDLED; num++) {
+        SCOPED_TRACE(num);
+        char file[MODEL_FILE_LEN];
+        get_model_file(file, sizeof file, static_cast<u8>(num));
+        ASSERT_EQ(unlink(file), 0);
+        CONFIG_ReadModel(static_cast<u8>(num));
+        HEADLESS_TakeOutput();
+        CONFIG_ResetModel();
+        ASSERT_EQ(CONFIG_SaveModelIfNeeded(), 1);
+        EXPECT_EQ(read_file(file), bundled(num));
+    }
     HEADLESS_TakeOutput();
 }
 

@@ -10,11 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "config/model.h"
 #include "config/tx.h"
+#include "golden.h"
 #include "headless.h"
 #include "mixer.h"
 #include "music.h"
+#include "pages/common/_dialogs.h"
+#include "pages/common/_pages.h"
+#include "pages/common/page_mem.h"
 #include "png_file.h"
+#include "protocol/protocol.h"
 #include "runner.h"
 #include "scratch.h"
 #include "startup_fixture.h"
@@ -74,6 +80,15 @@ protected:
         const size_t at = tx.find("current_model=");
         tx.replace(at, tx.find('\n', at) - at, "current_model=" + std::to_string(num));
         write_file(tx_path(), tx);
+    }
+
+    /* Undoes a run, so that the next one starts afresh. */
+    static void restart()
+    {
+        HEADLESS_UndoStartup();
+        CONTROL_Reset();
+        HEADLESS_Reset();
+        HEADLESS_SetClock(5000);
     }
 
     static void clear(FILE *fh)
@@ -204,6 +219,64 @@ TEST_F(Runner, KeyLinesInARowAreSeparatePresses)
     const std::string one_down = picture_after("key ENT\nwait 300\nkey DOWN\nwait 300\n");
     EXPECT_EQ(in_a_row, spaced);
     EXPECT_NE(in_a_row, one_down);
+}
+
+/* One second after the start a binding dialog is up exactly on the bundled
+   models that bind at every start (VODU, Flysky, HiSky and the WK2601 and
+   WK2401 without a fixed id, Hubsan always); the first start's model 1 has
+   a fixed id and starts bound. The default models after the demos bind as a
+   new model does. */
+TEST_F(Runner, TheFirstStartBindsNotButTheBindingDemosDo)
+{
+    EXPECT_EQ(run("wait 1000\n"), RUNNER_OK) << contents(err);
+    EXPECT_EQ(CONFIG_GetCurrentModel(), 1);
+    EXPECT_EQ(PAGE_OpenDialog(), DIALOG_NONE);
+    EXPECT_EQ(PROTOCOL_Binding(), 0u);
+    restart();
+
+    const std::vector<int> binding = {2, 5, 6, 7, 8, 9, 15, 17, 18, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
+    for (int num = 2; num <= 30; num++) {
+        SCOPED_TRACE(num);
+        const bool binds = std::find(binding.begin(), binding.end(), num) != binding.end();
+        start_on_model(num);
+        EXPECT_EQ(run("wait 1000\n"), RUNNER_OK) << contents(err);
+        EXPECT_EQ(PAGE_OpenDialog(), binds ? DIALOG_BINDING : DIALOG_NONE);
+        EXPECT_EQ(PROTOCOL_Binding() != 0, binds);
+        restart();
+    }
+}
+
+/* The control lines of the README on the first start: the splash has gone
+   when ENTER comes, nothing binds, and the snapshot shows the main menu
+   with its second row selected. */
+TEST_F(Runner, TheReadmeLinesSnapshotTheMainMenuOnTheFirstStart)
+{
+    EXPECT_EQ(run("input THR -100\nwait 4000\nkey ENT\nkey DOWN\nsnapshot menu.png\n"), RUNNER_OK) << contents(err);
+    EXPECT_EQ(contents(err), "");
+    EXPECT_EQ(PAGE_GetCurrentPage(), PAGEID_MENU);
+    EXPECT_EQ(PAGE_OpenDialog(), DIALOG_NONE);
+    const PngFile png = read_png(scratch.path() + "/menu.png");
+    ASSERT_TRUE(png.ok);
+    ASSERT_EQ(png.pixels.size(), Gui.image.size());
+    EXPECT_TRUE(std::equal(png.pixels.begin(), png.pixels.end(), Gui.image.begin()));
+    EXPECT_TRUE(LcdMatchesGolden("unit/golden/main_menu_second_row.txt"));
+}
+
+/* The model list of the first start: the twenty demos, then the default
+   models 21 to 30, each under its own name, and no more. */
+TEST_F(Runner, TheLoadListEndsWithTheDefaultModels)
+{
+    EXPECT_EQ(run("wait 4000\nkey ENT\nkey ENT\nkey ENT\nkey ENT\n"), RUNNER_OK) << contents(err);
+    guiListbox &list = gui_objs.u.loadsave.list;
+    ASSERT_TRUE(list.header.flags & OBJ_USED) << "no load list";
+    ASSERT_EQ(list.item_count, 30);
+    ASSERT_EQ(chdir(root().c_str()), 0); /* the rows read the other models' files */
+    EXPECT_STREQ(list.string_cb(0, list.cb_data), "1: Trainer");
+    EXPECT_STREQ(list.string_cb(19, list.cb_data), "20: Skyartec Demo");
+    for (int num = 21; num <= 30; num++)
+        EXPECT_EQ(list.string_cb(static_cast<u8>(num - 1), list.cb_data),
+                  std::to_string(num) + ": Model" + std::to_string(num));
+    ASSERT_EQ(chdir(scratch.path().c_str()), 0);
 }
 
 /* The handset clock moves by exactly the waits, and the firmware's output

@@ -49,11 +49,12 @@ uintptr_t stand_in_cmds(enum ProtoCmds cmd)
 }
 
 /* Model 1 of the bundled models (a VODU plane named "Trainer", 8 channels,
-   150mW) is current; VODU, WK2401, DSM2, HiSky and PPM are stand-ins; every
-   radio module is wired and the CYRF6936 one (VODU, WK2401, DSM2) has an
-   amplifier; nothing is checked for safety. At the end the protocols get
-   their own commands back, the trainer input stops, the page forgets its
-   row, and the model is emptied before the saved globals come back. */
+   150mW, fixed id 123456) is current; VODU, WK2401, DSM2, HiSky and PPM are
+   stand-ins; every radio module is wired and the CYRF6936 one (VODU, WK2401,
+   DSM2) has an amplifier; nothing is checked for safety. At the end the
+   protocols get their own commands back, the trainer input stops, the page
+   forgets its row, and the model is emptied before the saved globals come
+   back. */
 class ModelPageTest : public PageTest {
 protected:
     void SetUp() override

@@ -46,7 +46,7 @@ TEST_F(ModelPage, TenRowsOfTheModel)
     EXPECT_EQ(list().item_count, NUM_ROWS);
     const std::vector<Texts> rows = {
         {"File", "Load..."},    {"Model name", "Trainer"}, {"Icon", "Default"},  {"Model type", "Plane"},
-        {"Tx power", "150mW"},  {"PPM In", "None"},        {"VODU", "Bind"},     {"Fixed ID", "None"},
+        {"Tx power", "150mW"},  {"PPM In", "None"},        {"VODU", "Bind"},     {"Fixed ID", "123456"},
         {"# Channels", "8"},    {"Mixer GUI", "Advanced"},
     };
     EXPECT_EQ(selected_text(), "Load...");

@@ -449,7 +449,7 @@ protected:
         MAIN_Startup();
         for (int i = 0; i < 3; i++)
             pass();
-        /* the model binds at start: end it, and its dialog */
+        /* should the model bind at start, that and its dialog end here */
         PROTOCOL_SetBindState(0);
         for (int i = 0; i < 25; i++)
             pass();
