@@ -141,6 +141,15 @@ void WINDOW_Check(void)
         EMU_KeyUp(event.text.c_str(), event.key, event.shift);
 }
 
+void WINDOW_Push(void)
+{
+    LcdRows rows;
+    if (LCD_TakeChangedRows(CLOCK_getms(), &rows)) {
+        lcd_redraws++;
+        window_flushes++;
+    }
+}
+
 void TICK_Start(void) { tick_running = true; }
 void TICK_Stop(void) { tick_running = false; }
 

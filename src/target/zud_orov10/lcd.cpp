@@ -83,16 +83,21 @@ void LCD_Clear(unsigned)
     clear_held = true;
 }
 
-int LCD_TakeDueRows(u32 now, LcdRows *rows)
+int LCD_TakeChangedRows(u32 now, LcdRows *rows)
 {
-    last_pass = now;
     if (clear_held || changed.top > changed.bottom)
-        return 0;
-    if (pushed_before && now - last_push < LCD_PUSH_MS)
         return 0;
     *rows = changed;
     changed = NO_ROWS;
     pushed_before = true;
     last_push = now;
     return 1;
+}
+
+int LCD_TakeDueRows(u32 now, LcdRows *rows)
+{
+    last_pass = now;
+    if (pushed_before && now - last_push < LCD_PUSH_MS)
+        return 0;
+    return LCD_TakeChangedRows(now, rows);
 }

@@ -114,10 +114,15 @@ struct LcdRows {
    pushed from then on), 0 when nothing is due. A clear waits for the next
    drawing call before it is pushed. */
 int LCD_TakeDueRows(u32 now, LcdRows *rows);
+/* The same whatever the time since the last push. */
+int LCD_TakeChangedRows(u32 now, LcdRows *rows);
 
 /* Provided by the platform that shows the handset: an event pass of the
    window, which pushes the due LCD rows, then takes pending events. */
 void WINDOW_Check(void);
+/* Pushes the changed LCD rows to the screen at once, due or not (what a
+   drawing benchmark times after each drawing). */
+void WINDOW_Push(void);
 
 /* Provided by the platform's tick source. */
 void TICK_Start(void);

@@ -196,3 +196,12 @@ void WINDOW_Check(void)
     CONTROL_Poll();
     JOYSTICK_Poll();
 }
+
+void WINDOW_Push(void)
+{
+    LcdRows rows;
+    if (LCD_TakeChangedRows(CLOCK_getms(), &rows)) {
+        image->damage_rows(rows);
+        Fl::flush();
+    }
+}
