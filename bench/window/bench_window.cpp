@@ -1,7 +1,7 @@
 /* The cost of the window's drawing calls and of getting the picture to the
-   screen: a primitive only marks its rows, an event pass pushes them. The
-   text and page benchmarks are compiled in too, to time them here, each
-   drawing pushed to the screen as it ends. */
+   screen: a primitive only marks the pixels it changed, an event pass
+   pushes them. The text and page benchmarks are compiled in too, to time
+   them here, each drawing pushed to the screen as it ends. */
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
