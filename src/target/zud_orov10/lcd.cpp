@@ -1,6 +1,6 @@
 /* The LCD pixel layer of the emulated VODU-10: a 128 x 64 one-bit screen
-   painted two by two into the window's RGB picture, and the area of pixels
-   changed since the picture was last pushed to the window. */
+   painted two by two into the window's RGB picture, and the pixels that
+   differ from the picture last pushed to the window. */
 #include <cstring>
 
 #include "target.h"
@@ -8,7 +8,7 @@
 
 namespace {
 
-/* Pixels given another shade since the last push; empty while left > right. */
+/* Pixels written since the last push; empty while left > right. */
 constexpr LcdArea NO_AREA = {LCD_WIDTH, LCD_HEIGHT, -1, -1};
 LcdArea changed = NO_AREA;
 /* The shade of every pixel as the window last showed it (Gui.image is all
@@ -58,18 +58,16 @@ void LCD_DrawStart(unsigned x0, unsigned y0, unsigned x1, unsigned y1, enum Draw
 }
 
 /* Writes the pixel at the write position and advances along the row;
-   pixels off the screen are skipped but still advance. A pixel that keeps
-   its shade is left alone and counts as no change. */
+   pixels off the screen are skipped but still advance. Whether the shade
+   changed is left to the push: a test here would cost more than it saves. */
 void LCD_DrawPixel(unsigned color)
 {
     if (Gui.x < LCD_WIDTH && Gui.y < LCD_HEIGHT) {
         const u8 shade = color ? PIXEL_ON : PIXEL_OFF;
         u8 *top_left = block(Gui.x, Gui.y);
-        if (*top_left != shade) {
-            for (int dy = 0; dy < LCD_ZOOM; dy++)
-                memset(top_left + dy * IMAGE_WIDTH * 3, shade, 3 * LCD_ZOOM);
-            widen(&changed, Gui.x, Gui.y);
-        }
+        for (int dy = 0; dy < LCD_ZOOM; dy++)
+            memset(top_left + dy * IMAGE_WIDTH * 3, shade, 3 * LCD_ZOOM);
+        widen(&changed, Gui.x, Gui.y);
     }
     Gui.x++;
     if (Gui.x > Gui.xend) {

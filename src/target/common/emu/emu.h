@@ -95,14 +95,14 @@ void EMU_FormatReadout(char *buf, unsigned size, s16 value);
 int EMU_SetInput(int input, s16 value);
 void set_stick_positions(void);
 
-/* How the picture reaches the window. A drawing call that gives a pixel
-   another shade widens the area of changed pixels; an event pass of the
-   window pushes the part of that area that differs from the picture last
-   pushed, when LCD_PUSH_MS have passed since the previous push. A drawing
-   that leaves every pixel as it was shown pushes nothing. The main loop
-   runs an event pass every 5 ms; drawing calls run one themselves only
-   when LCD_DRAW_EVENTS_MS have passed since the last, so that code looping
-   outside the main loop still shows its picture and takes its keys. */
+/* How the picture reaches the window. The drawing calls only widen the
+   area of pixels they wrote; an event pass of the window pushes the part of
+   that area that differs from the picture last pushed, when LCD_PUSH_MS
+   have passed since the previous push. A drawing that leaves every pixel
+   as it was shown pushes nothing. The main loop runs an event pass every
+   5 ms; drawing calls run one themselves only when LCD_DRAW_EVENTS_MS have
+   passed since the last, so that code looping outside the main loop still
+   shows its picture and takes its keys. */
 constexpr u32 LCD_PUSH_MS = 30;
 constexpr u32 LCD_DRAW_EVENTS_MS = 40;
 
