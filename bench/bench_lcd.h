@@ -27,4 +27,8 @@ inline bool bench_lcd_once(void)
     return ready == 1;
 }
 
+/* Called after each drawing: the window pushes what the drawing changed to
+   the screen, as its event pass would; headless there is nothing to push. */
+void bench_push(void);
+
 #endif

@@ -1,5 +1,6 @@
 /* The cost of text in the bundled fonts: one full screen of seven lines of
-   25 characters in the default font, and labels that change font each time. */
+   25 characters in the default font (the same screen each time, or lines
+   that change rows each time), and labels that change font each time. */
 #include <benchmark/benchmark.h>
 
 #include "bench_lcd.h"
@@ -24,10 +25,14 @@ void BM_FullScreenText(benchmark::State &state)
         "Timer1 01:00:00 Tx 9.00V", "Prealert intvl   30 sec.", "Layout: Long-Press ENT",
         "ABCDEFGHIJKLMNOPQRSTUVWXY",
     };
+    const int changing = static_cast<int>(state.range(0));
+    int turn = 0;
     for (auto _ : state) {
         LCD_FillRect(0, 0, 128, 64, 0);
         for (int i = 0; i < 7; i++)
-            LCD_PrintStringXY(0, 9 * i, lines[i]);
+            LCD_PrintStringXY(0, 9 * i, lines[(i + turn) % 7]);
+        bench_push();
+        turn ^= changing;
     }
     state.SetItemsProcessed(state.iterations() * 7 * 25);
     LCD_SetFont(0);
@@ -54,6 +59,7 @@ void BM_LabelsInAlternatingFonts(benchmark::State &state)
             LCD_SetFont(fonts[i % 2]);
             LCD_PrintStringXY(0, 8 * i, "Ch1 100%");
         }
+        bench_push();
     }
     state.SetItemsProcessed(state.iterations() * 8);
     LCD_SetFont(0);
@@ -61,5 +67,5 @@ void BM_LabelsInAlternatingFonts(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_FullScreenText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullScreenText)->ArgName("changing")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LabelsInAlternatingFonts)->Unit(benchmark::kMicrosecond);

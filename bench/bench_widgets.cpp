@@ -1,5 +1,6 @@
 /* The cost of a full redraw of a page of widgets: a title label over six
-   rows of a label and a text selector, in the bundled theme. */
+   rows of a label and a text selector, in the bundled theme; the selectors
+   show the same values each time or values that change each time. */
 #include <benchmark/benchmark.h>
 
 #include "bench_lcd.h"
@@ -9,9 +10,17 @@
 
 namespace {
 
+constexpr const char *ROWS[6][2] = {
+    {"Model", "Model1"}, {"Type", "Heli"},     {"Protocol", "VODU"},
+    {"# Chan", "8"},     {"Tx power", "100mW"}, {"Fixed ID", "None"},
+};
+int turn;
+
+/* The value of the row `data` points at, turned down by `turn`. */
 const char *row_value(guiObject_t *, int, void *data)
 {
-    return static_cast<const char *>(data);
+    const int row = static_cast<int>(static_cast<const char *const *>(data) - &ROWS[0][0]) / 2;
+    return ROWS[(row + turn) % 6][1];
 }
 
 void BM_PageOfWidgets(benchmark::State &state)
@@ -21,10 +30,6 @@ void BM_PageOfWidgets(benchmark::State &state)
         return;
     }
     CONFIG_ReadDisplay();
-    static constexpr const char *rows[6][2] = {
-        {"Model", "Model1"}, {"Type", "Heli"},     {"Protocol", "VODU"},
-        {"# Chan", "8"},     {"Tx power", "100mW"}, {"Fixed ID", "None"},
-    };
     static guiLabel title;
     static guiLabel labels[6];
     static guiTextSelect selectors[6];
@@ -32,16 +37,22 @@ void BM_PageOfWidgets(benchmark::State &state)
     GUI_CreateLabelBox(&title, 0, 0, 128, 9, &Display.font[STYLE_TITLE], nullptr, nullptr, "Model setup");
     for (int i = 0; i < 6; i++) {
         const u16 y = static_cast<u16>(10 + 9 * i);
-        GUI_CreateLabelBox(&labels[i], 0, y, 60, 9, &Display.font[STYLE_DEFAULT], nullptr, nullptr, rows[i][0]);
+        GUI_CreateLabelBox(&labels[i], 0, y, 60, 9, &Display.font[STYLE_DEFAULT], nullptr, nullptr, ROWS[i][0]);
         GUI_CreateTextSelectPlate(&selectors[i], 62, y, 66, 9, &Display.font[STYLE_TEXTSEL], nullptr, row_value,
-                                  const_cast<char *>(rows[i][1]));
+                                  const_cast<const char **>(&ROWS[i][0]));
     }
-    for (auto _ : state)
+    const int changing = static_cast<int>(state.range(0));
+    turn = 0;
+    for (auto _ : state) {
         GUI_DrawScreen();
+        bench_push();
+        turn ^= changing;
+    }
+    turn = 0;
     GUI_RemoveAllObjects();
     LCD_SetFont(0);
 }
 
 } // namespace
 
-BENCHMARK(BM_PageOfWidgets)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PageOfWidgets)->ArgName("changing")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

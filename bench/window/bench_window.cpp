@@ -1,6 +1,7 @@
 /* The cost of the window's drawing calls and of getting the picture to the
-   screen: a primitive only marks its rows, an event pass pushes them. The
-   text and page benchmarks are compiled in too, to time them here. */
+   screen: a primitive only marks the pixels it changed, an event pass
+   pushes them. The text and page benchmarks are compiled in too, to time
+   them here, each drawing pushed to the screen as it ends. */
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -9,6 +10,11 @@
 #include "screen/lcd_gfx.h"
 #include "target.h"
 #include "target/common/emu/emu.h"
+
+void bench_push(void)
+{
+    WINDOW_Push();
+}
 
 namespace {
 

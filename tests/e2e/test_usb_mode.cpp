@@ -66,17 +66,21 @@ TEST_F(UsbMode, WaitsWithoutKeepingACoreBusy)
     EXPECT_TRUE(output().wait_for_line(std::regex("^Pressed$"), after(SETTLE)));
 }
 
-// The rows the wait loop drew were pushed on their own; a whole redraw of the
-// window (each key-down asks for one) shows the same picture.
+// The rows the wait loop drew were pushed on their own; keys that change
+// nothing leave them, and a whole redraw of the LCD (its area exposed) shows
+// the same picture.
 TEST_F(UsbMode, WholeRedrawShowsThePushedPicture)
 {
     const LcdArt logo = usb_logo_lcd();
     ASSERT_NE(logo, blank_lcd()) << "no logo art to compare with";
     EXPECT_TRUE(lcd_shows(logo));
     for (const char *key : {"m", "comma", "m"}) {  // switches this handset does not read
-        press(key);                                  // each key-down redraws the whole window
+        press(key);
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         EXPECT_TRUE(lcd_shows(logo, std::chrono::milliseconds(0))) << "after " << key;
+        x().cover(window(), LCD_X, LCD_Y, 2 * LCD_WIDTH, 2 * LCD_HEIGHT);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        EXPECT_TRUE(lcd_shows(logo, std::chrono::milliseconds(0))) << "redrawn after " << key;
     }
 }
 

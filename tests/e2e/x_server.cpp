@@ -230,6 +230,22 @@ void XServer::send_delete_window(unsigned long window)
     XSync(dpy_, False);
 }
 
+void XServer::cover(unsigned long window, int x, int y, int width, int height)
+{
+    const Geometry g = geometry(window);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = WhitePixel(dpy_, DefaultScreen(dpy_));
+    const Window cover = XCreateWindow(dpy_, DefaultRootWindow(dpy_), g.x + x, g.y + y, static_cast<unsigned>(width),
+                                       static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                       CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(dpy_, cover);
+    XSync(dpy_, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    XDestroyWindow(dpy_, cover);
+    XSync(dpy_, False);
+}
+
 void XServer::xdotool(std::vector<std::string> args)
 {
     args.insert(args.begin(), "/usr/bin/xdotool");

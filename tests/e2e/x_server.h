@@ -42,6 +42,9 @@ public:
     // The window's pixels in the given area; an empty picture if it cannot be read.
     Picture grab(unsigned long window, int x, int y, int width, int height);
     Picture grab(unsigned long window);
+    // Lays a window of its own over the area of `window` (window coordinates)
+    // for a moment and takes it away again: that area of `window` is exposed.
+    void cover(unsigned long window, int x, int y, int width, int height);
     // What a window manager's close button sends: WM_PROTOCOLS / WM_DELETE_WINDOW.
     void send_delete_window(unsigned long window);
     // Keys as real input through XTEST, e.g. "e", "shift+q", "apostrophe".

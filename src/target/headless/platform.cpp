@@ -112,15 +112,15 @@ void LCD_Init(void)
     Gui.init = 1;
 }
 
-/* Each event pass of the window pushes the due LCD rows (a redraw of the
+/* Each event pass of the window pushes the due LCD area (a redraw of the
    picture flushed to the screen, as the window counts them), lets go of the
    control channel's held keys whose time has come, and takes in the next
    scripted key event, once the text that event waits for has been printed. */
 void WINDOW_Check(void)
 {
     window_checks++;
-    LcdRows rows;
-    if (LCD_TakeDueRows(CLOCK_getms(), &rows)) {
+    LcdArea area;
+    if (LCD_TakeDueArea(CLOCK_getms(), &area)) {
         lcd_redraws++;
         window_flushes++;
     }
@@ -139,6 +139,15 @@ void WINDOW_Check(void)
         EMU_KeyDown(event.text.c_str(), event.key, event.shift);
     else
         EMU_KeyUp(event.text.c_str(), event.key, event.shift);
+}
+
+void WINDOW_Push(void)
+{
+    LcdArea area;
+    if (LCD_TakeChangedArea(CLOCK_getms(), &area)) {
+        lcd_redraws++;
+        window_flushes++;
+    }
 }
 
 void TICK_Start(void) { tick_running = true; }

@@ -1,6 +1,6 @@
 /* The LCD pixel layer of the emulated VODU-10: a 128 x 64 one-bit screen
-   painted two by two into the window's RGB picture, and the band of rows
-   changed since the picture was last pushed to the window. */
+   painted two by two into the window's RGB picture, and the pixels that
+   differ from the picture last pushed to the window. */
 #include <cstring>
 
 #include "target.h"
@@ -8,14 +8,35 @@
 
 namespace {
 
-/* Rows written since the last push; empty while top > bottom. */
-constexpr LcdRows NO_ROWS = {LCD_HEIGHT, -1};
-LcdRows changed = NO_ROWS;
+/* Pixels written since the last push; empty while left > right. */
+constexpr LcdArea NO_AREA = {LCD_WIDTH, LCD_HEIGHT, -1, -1};
+LcdArea changed = NO_AREA;
+/* The shade of every pixel as the window last showed it (Gui.image is all
+   PIXEL_ON, zero, until the first clear). */
+u8 shown[LCD_HEIGHT][LCD_WIDTH];
 /* A clear is pushed only once a drawing call follows it. */
 bool clear_held;
 bool pushed_before;
 u32 last_push;
 u32 last_pass;
+
+/* The first byte of the picture's block for LCD pixel (x, y). */
+u8 *block(int x, int y)
+{
+    return &Gui.image[(y * LCD_ZOOM * IMAGE_WIDTH + x * LCD_ZOOM) * 3];
+}
+
+void widen(LcdArea *area, int x, int y)
+{
+    if (x < area->left)
+        area->left = x;
+    if (x > area->right)
+        area->right = x;
+    if (y < area->top)
+        area->top = y;
+    if (y > area->bottom)
+        area->bottom = y;
+}
 
 } // namespace
 
@@ -37,19 +58,16 @@ void LCD_DrawStart(unsigned x0, unsigned y0, unsigned x1, unsigned y1, enum Draw
 }
 
 /* Writes the pixel at the write position and advances along the row;
-   pixels off the screen are skipped but still advance. */
+   pixels off the screen are skipped but still advance. Whether the shade
+   changed is left to the push: a test here would cost more than it saves. */
 void LCD_DrawPixel(unsigned color)
 {
     if (Gui.x < LCD_WIDTH && Gui.y < LCD_HEIGHT) {
         const u8 shade = color ? PIXEL_ON : PIXEL_OFF;
-        for (int dy = 0; dy < LCD_ZOOM; dy++) {
-            u8 *row = &Gui.image[((Gui.y * LCD_ZOOM + dy) * IMAGE_WIDTH + Gui.x * LCD_ZOOM) * 3];
-            memset(row, shade, 3 * LCD_ZOOM);
-        }
-        if (Gui.y < changed.top)
-            changed.top = Gui.y;
-        if (Gui.y > changed.bottom)
-            changed.bottom = Gui.y;
+        u8 *top_left = block(Gui.x, Gui.y);
+        for (int dy = 0; dy < LCD_ZOOM; dy++)
+            memset(top_left + dy * IMAGE_WIDTH * 3, shade, 3 * LCD_ZOOM);
+        widen(&changed, Gui.x, Gui.y);
     }
     Gui.x++;
     if (Gui.x > Gui.xend) {
@@ -79,20 +97,44 @@ void LCD_DrawStop(void)
 void LCD_Clear(unsigned)
 {
     Gui.image.fill(PIXEL_OFF);
-    changed = {0, LCD_HEIGHT - 1};
+    changed = {0, 0, LCD_WIDTH - 1, LCD_HEIGHT - 1};
     clear_held = true;
 }
 
-int LCD_TakeDueRows(u32 now, LcdRows *rows)
+int LCD_TakeChangedArea(u32 now, LcdArea *area)
 {
-    last_pass = now;
-    if (clear_held || changed.top > changed.bottom)
+    if (clear_held || changed.left > changed.right)
         return 0;
-    if (pushed_before && now - last_push < LCD_PUSH_MS)
+    /* pixels changed and changed back again are no change */
+    LcdArea differs = NO_AREA;
+    for (int y = changed.top; y <= changed.bottom; y++)
+        for (int x = changed.left; x <= changed.right; x++) {
+            const u8 shade = *block(x, y);
+            if (shown[y][x] != shade) {
+                shown[y][x] = shade;
+                widen(&differs, x, y);
+            }
+        }
+    changed = NO_AREA;
+    if (differs.left > differs.right)
         return 0;
-    *rows = changed;
-    changed = NO_ROWS;
+    *area = differs;
     pushed_before = true;
     last_push = now;
     return 1;
+}
+
+int LCD_TakeDueArea(u32 now, LcdArea *area)
+{
+    last_pass = now;
+    if (pushed_before && now - last_push < LCD_PUSH_MS)
+        return 0;
+    return LCD_TakeChangedArea(now, area);
+}
+
+void LCD_ShownWhole(void)
+{
+    for (int y = 0; y < LCD_HEIGHT; y++)
+        for (int x = 0; x < LCD_WIDTH; x++)
+            shown[y][x] = *block(x, y);
 }

@@ -95,29 +95,41 @@ void EMU_FormatReadout(char *buf, unsigned size, s16 value);
 int EMU_SetInput(int input, s16 value);
 void set_stick_positions(void);
 
-/* How the picture reaches the window. The drawing calls only widen the band
-   of LCD rows they changed; an event pass of the window pushes that band
-   when LCD_PUSH_MS have passed since the previous push. The main loop runs
-   an event pass every 5 ms; drawing calls run one themselves only when
-   LCD_DRAW_EVENTS_MS have passed since the last, so that code looping
-   outside the main loop still shows its picture and takes its keys. */
+/* How the picture reaches the window. The drawing calls only widen the
+   area of pixels they wrote; an event pass of the window pushes the part of
+   that area that differs from the picture last pushed, when LCD_PUSH_MS
+   have passed since the previous push. A drawing that leaves every pixel
+   as it was shown pushes nothing. The main loop runs an event pass every
+   5 ms; drawing calls run one themselves only when LCD_DRAW_EVENTS_MS have
+   passed since the last, so that code looping outside the main loop still
+   shows its picture and takes its keys. */
 constexpr u32 LCD_PUSH_MS = 30;
 constexpr u32 LCD_DRAW_EVENTS_MS = 40;
 
-/* LCD rows top to bottom, both included (0 to LCD_HEIGHT - 1). */
-struct LcdRows {
-    int top, bottom;
+/* A rectangle of LCD pixels, its edges included (columns 0 to LCD_WIDTH - 1,
+   rows 0 to LCD_HEIGHT - 1). */
+struct LcdArea {
+    int left, top, right, bottom;
 };
 
 /* Called by every event pass at time now (the pass the drawing calls time
-   theirs from): 1 with the changed rows when a push is due (they count as
-   pushed from then on), 0 when nothing is due. A clear waits for the next
-   drawing call before it is pushed. */
-int LCD_TakeDueRows(u32 now, LcdRows *rows);
+   theirs from): 1 with the smallest area holding every pixel that differs
+   from the picture last pushed, when a push is due (those pixels count as
+   pushed from then on); 0 when no push is due or no pixel differs. A clear
+   waits for the next drawing call before it is pushed. */
+int LCD_TakeDueArea(u32 now, LcdArea *area);
+/* The same whatever the time since the last push. */
+int LCD_TakeChangedArea(u32 now, LcdArea *area);
+/* The window showed the whole picture as it is now (an exposure of the LCD
+   box draws all of it), so that is what was last pushed. */
+void LCD_ShownWhole(void);
 
 /* Provided by the platform that shows the handset: an event pass of the
-   window, which pushes the due LCD rows, then takes pending events. */
+   window, which pushes the due LCD area, then takes pending events. */
 void WINDOW_Check(void);
+/* Pushes the changed LCD area to the screen at once, due or not (what a
+   drawing benchmark times after each drawing). */
+void WINDOW_Push(void);
 
 /* Provided by the platform's tick source. */
 void TICK_Start(void);

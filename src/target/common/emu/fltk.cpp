@@ -30,16 +30,16 @@ public:
     int handle(int event) override;
 };
 
-/* The LCD picture. A push damages only the changed rows, and a draw for
-   that damage alone sends only those rows to the X server. */
+/* The LCD picture. A push damages only the changed area, and a draw for
+   that damage alone sends only that area to the X server. */
 class image_box : public Fl_Box {
 public:
     image_box(int x, int y, int w, int h) : Fl_Box(x, y, w, h) {}
-    void damage_rows(const LcdRows &rows);
+    void damage_area(const LcdArea &area);
     void draw() override;
 
 private:
-    LcdRows pending = {LCD_HEIGHT, -1};
+    LcdArea pending = {LCD_WIDTH, LCD_HEIGHT, -1, -1};
 };
 
 mywin *main_window;
@@ -53,7 +53,6 @@ int mywin::handle(int event)
     const int shift = Fl::event_state(FL_SHIFT) ? 1 : 0;
     switch (event) {
     case FL_KEYDOWN:
-        redraw();
         return EMU_KeyDown(Fl::event_text(), Fl::event_key(), shift);
     case FL_KEYUP:
         return EMU_KeyUp(Fl::event_text(), Fl::event_key(), shift);
@@ -72,26 +71,38 @@ int mywin::handle(int event)
     }
 }
 
-void image_box::damage_rows(const LcdRows &rows)
+void image_box::damage_area(const LcdArea &area)
 {
-    if (rows.top < pending.top)
-        pending.top = rows.top;
-    if (rows.bottom > pending.bottom)
-        pending.bottom = rows.bottom;
-    damage(FL_DAMAGE_USER1, x(), y() + rows.top * LCD_ZOOM, w(), (rows.bottom - rows.top + 1) * LCD_ZOOM);
+    if (area.left < pending.left)
+        pending.left = area.left;
+    if (area.top < pending.top)
+        pending.top = area.top;
+    if (area.right > pending.right)
+        pending.right = area.right;
+    if (area.bottom > pending.bottom)
+        pending.bottom = area.bottom;
+    damage(FL_DAMAGE_USER1, x() + area.left * LCD_ZOOM, y() + area.top * LCD_ZOOM,
+           (area.right - area.left + 1) * LCD_ZOOM, (area.bottom - area.top + 1) * LCD_ZOOM);
 }
 
-/* Any other damage (exposure, a redraw of the window) draws it all. */
+/* Any other damage (exposure, a redraw of the window) draws it all, past
+   the exposed part too: from then on the window shows the whole picture
+   as it is now. */
 void image_box::draw()
 {
-    if (!(damage() & ~FL_DAMAGE_USER1) && pending.top <= pending.bottom) {
-        const int top = pending.top * LCD_ZOOM;
+    if (!(damage() & ~FL_DAMAGE_USER1) && pending.left <= pending.right) {
+        const int left = pending.left * LCD_ZOOM, top = pending.top * LCD_ZOOM;
+        const int width = (pending.right - pending.left + 1) * LCD_ZOOM;
         const int height = (pending.bottom - pending.top + 1) * LCD_ZOOM;
-        fl_draw_image(Gui.image.data() + top * IMAGE_WIDTH * 3, x(), y() + top, w(), height, 3, 0);
+        fl_draw_image(Gui.image.data() + (top * IMAGE_WIDTH + left) * 3, x() + left, y() + top, width, height, 3,
+                      IMAGE_WIDTH * 3);
     } else {
+        fl_push_no_clip();
         fl_draw_image(Gui.image.data(), x(), y(), w(), h(), 3, 0);
+        fl_pop_clip();
+        LCD_ShownWhole();
     }
-    pending = {LCD_HEIGHT, -1};
+    pending = {LCD_WIDTH, LCD_HEIGHT, -1, -1};
 }
 
 /* The read-outs follow their values at most every READOUT_MS, and only a
@@ -182,17 +193,26 @@ void LCD_Init(void)
     Gui.init = 1;
 }
 
-/* The event pass damages the due rows first: FLTK runs the check callbacks
+/* The event pass damages the due area first: FLTK runs the check callbacks
    and draws what is damaged before it reads the pending events. Timed keys
    and the joystick are read here too, so that what they move is seen by the
    same pass as the keys (never from the tick); the control channel's lines
    are taken at the power-switch check, between drawings. */
 void WINDOW_Check(void)
 {
-    LcdRows rows;
-    if (LCD_TakeDueRows(CLOCK_getms(), &rows))
-        image->damage_rows(rows);
+    LcdArea area;
+    if (LCD_TakeDueArea(CLOCK_getms(), &area))
+        image->damage_area(area);
     Fl::check();
     CONTROL_Poll();
     JOYSTICK_Poll();
+}
+
+void WINDOW_Push(void)
+{
+    LcdArea area;
+    if (LCD_TakeChangedArea(CLOCK_getms(), &area)) {
+        image->damage_area(area);
+        Fl::flush();
+    }
 }
