@@ -29,7 +29,6 @@ bool inside(const DrawnArea &a, int x, int y, int width, int height)
 
 class WindowPushes : public HandsetTest {
 protected:
-    void prepare(const std::string &root) override { give_model1_a_fixed_id(root); }
     // Past the splash, on the main page of the bundled model at rest.
     void SetUp() override
     {
