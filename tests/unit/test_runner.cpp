@@ -3,6 +3,8 @@
    diagnostics and the exit statuses, in-process and as the built program. */
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -305,6 +307,24 @@ TEST_F(Runner, QuitPowersOffWithItsSaves)
     ASSERT_EQ(rmdir((tx_path() + ".tmp").c_str()), 0);
     EXPECT_EQ(run("wait 300\n"), RUNNER_OK);
     EXPECT_EQ(read_file(tx_path()), tx);
+}
+
+/* A root locked by another copy: the runner's own message goes to standard
+   error like its others, standard output holds only what the firmware
+   printed. */
+TEST_F(Runner, RootInUseIsSaidOnStandardError)
+{
+    const int other_copy = open(root().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(other_copy, 0);
+    ASSERT_EQ(flock(other_copy, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EXIT(run("wait 100\n"), ::testing::ExitedWithCode(RUNNER_USAGE), "");
+    close(other_copy);
+    const std::string messages = contents(err);
+    EXPECT_NE(messages.find("velmora-run: filesystem root "), std::string::npos) << messages;
+    EXPECT_NE(messages.find("/filesystem/zere10 is in use by another copy of the program\n"), std::string::npos)
+        << messages;
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
+    EXPECT_EQ(contents(out).find("in use"), std::string::npos) << contents(out);
 }
 
 /* The built program, with its real exit status and output streams. */

@@ -80,6 +80,15 @@ void message(const char *text)
         fprintf(run.err, "%s: %s\n", PROGRAM, text);
 }
 
+/* A root another copy holds is the runner's own message, like its others;
+   the firmware then ends with the status of that case. */
+void say_root_in_use(const char *where)
+{
+    char text[CONTROL_MESSAGE_LEN + PATH_MAX];
+    tfp_snprintf(text, sizeof text, "filesystem root %s is in use by another copy of the program", where);
+    message(text);
+}
+
 /* The first diagnostic is named on err, after the script line it followed. */
 void check_line(const char *line)
 {
@@ -209,6 +218,7 @@ int RUNNER_Start(const char *root, FILE *out, FILE *err)
     }
     CONTROL_SetBaseDir(run.start_dir);
     CONTROL_Reset();
+    EMU_SetRootInUseReport(say_root_in_use);
     if (!handler_set) {
         on_exit(at_exit, nullptr);
         handler_set = true;
@@ -301,6 +311,7 @@ int RUNNER_End(void)
     run.active = false;
     run.line_number = 0;
     EMU_SetRoot(nullptr); /* the next start in this process finds the bundled root */
+    EMU_SetRootInUseReport(nullptr);
     if (run.start_dir[0] && chdir(run.start_dir) != 0)
         message("could not go back to the directory the run started in");
     return run.problem ? RUNNER_PROBLEM : RUNNER_OK;

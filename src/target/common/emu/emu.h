@@ -75,6 +75,10 @@ extern u16 battery_mv;
    directory, or absolute) is set before; null or "" sets that one again.
    1, or 0 when the path does not fit (the root stays as it was). */
 int EMU_SetRoot(const char *path);
+/* How a copy that finds its root locked by another is told so before it
+   ends (where: the root, escaped): by default a line on standard output;
+   null sets that again. */
+void EMU_SetRootInUseReport(void (*report)(const char *where));
 
 /* Keyboard and pointer translation (the window and the tests feed these). */
 int EMU_KeyDown(const char *text, int key, int shift);

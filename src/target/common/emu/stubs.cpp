@@ -25,6 +25,17 @@ constexpr char DEFAULT_ROOT[] = "filesystem/zere10";
 char root[PATH_MAX] = "filesystem/zere10";
 
 void lock_root(void);
+
+void print_root_in_use(const char *where)
+{
+    tfp_printf("Filesystem root %s is in use by another copy of the program\n", where);
+}
+void (*report_root_in_use)(const char *where) = print_root_in_use;
+}
+
+void EMU_SetRootInUseReport(void (*report)(const char *where))
+{
+    report_root_in_use = report ? report : print_root_in_use;
 }
 
 /* A button released before any scan saw it reads as held this once. */
@@ -167,8 +178,7 @@ void lock_root(void)
     if (!getcwd(where, sizeof where))
         tfp_snprintf(where, sizeof where, "%s", root);
     char shown[ESCAPED_SIZE(PATH_MAX)];
-    tfp_printf("Filesystem root %s is in use by another copy of the program\n",
-               MISC_EscapeText(shown, sizeof shown, where));
+    report_root_in_use(MISC_EscapeText(shown, sizeof shown, where));
     PWR_Exit(EXIT_ROOT_IN_USE);
 }
 
