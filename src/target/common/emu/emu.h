@@ -74,6 +74,7 @@ extern u16 battery_mv;
    directory the program started in, unless another one (relative to that
    directory, or absolute) is set before; null or "" sets that one again.
    1, or 0 when the path does not fit (the root stays as it was). */
+constexpr char EMU_DEFAULT_ROOT[] = "filesystem/zere10";
 int EMU_SetRoot(const char *path);
 /* How a copy that finds its root locked by another is told so before it
    ends (where: the root, escaped): by default a line on standard output;

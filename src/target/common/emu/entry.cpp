@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "main.h"
@@ -103,6 +104,12 @@ int parse_options(int argc, char **argv, Options *options, char *message, int le
     return 1;
 }
 
+bool is_directory(const char *path)
+{
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -123,10 +130,18 @@ int main(int argc, char **argv)
     if (!getcwd(start_dir, sizeof start_dir) || !CONTROL_SetBaseDir(start_dir))
         fprintf(stderr, "%s: the start directory is unknown; snapshot paths are taken from the filesystem root\n",
                 PROGRAM);
+    /* a root the user named must be there; without one, a missing bundled
+       root is the handset without its files: the USB mode at start */
+    if (options.root && !is_directory(options.root)) {
+        fprintf(stderr, "%s: no filesystem root at %s\n", PROGRAM, MISC_Escaped<PATH_MAX>(options.root).text);
+        return EXIT_USAGE;
+    }
     if (options.root && !EMU_SetRoot(options.root)) {
         fprintf(stderr, "%s: the root path is too long\n", PROGRAM);
         return EXIT_USAGE;
     }
+    if (!options.root && !is_directory(EMU_DEFAULT_ROOT))
+        fprintf(stderr, "%s: no filesystem found at %s; starting in USB mode\n", PROGRAM, EMU_DEFAULT_ROOT);
     if (options.control && !CONTROL_OpenChannel(options.control, message, sizeof message))
         fprintf(stderr, "%s\n", message);
     if (options.joystick && !JOYSTICK_Open(options.joystick, message, sizeof message))

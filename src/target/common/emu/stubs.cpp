@@ -21,7 +21,6 @@ u16 battery_mv = EMU_BATTERY_MV;
 namespace {
 DIR *dh;
 int root_fd = -1;  /* the locked filesystem root */
-constexpr char DEFAULT_ROOT[] = "filesystem/zere10";
 char root[PATH_MAX] = "filesystem/zere10";
 
 void lock_root(void);
@@ -81,7 +80,7 @@ u16 PWR_ReadVoltage(void)
 int EMU_SetRoot(const char *path)
 {
     if (!path || !path[0])
-        path = DEFAULT_ROOT;
+        path = EMU_DEFAULT_ROOT;
     if (strlen(path) >= sizeof root)
         return 0;
     memcpy(root, path, strlen(path) + 1);
