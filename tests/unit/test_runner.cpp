@@ -309,6 +309,84 @@ TEST_F(Runner, QuitPowersOffWithItsSaves)
     EXPECT_EQ(read_file(tx_path()), tx);
 }
 
+/* The keys that open the USB page and turn its drive on, and those that
+   start the stick calibration on the transmitter configuration page (the
+   bundled model 1 binds for 12 s first). Both wait in loops of their own in
+   place of the main loop. */
+const std::string TO_USB_WAIT = "wait 12000\nkey ENT\nkey DOWN\nkey DOWN\nkey ENT\nkey ENT\nwait 300\n";
+const std::string TO_CALIBRATION = "wait 12000\nkey ENT\nkey DOWN\nkey ENT\nkey ENT\nkey DOWN\nkey DOWN\nkey ENT\nwait 500\n";
+
+/* The built program on a script file, stopped after 30 s if it hangs
+   (status 124 then). */
+struct ProgramRun {
+    int status;
+    std::string out, err;
+};
+ProgramRun run_program(const std::string &script)
+{
+    write_file("script.txt", script);
+    const std::string command = std::string("timeout 30 ") + VELMORA_BINARY_DIR +
+                                "/velmora-run --root filesystem/zere10 --script script.txt > out.txt 2> err.txt";
+    const int status = system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file("out.txt"), read_file("err.txt")};
+}
+
+/* The loops that wait in place of the main loop take the script's lines
+   as the main loop does: their keys come, a quit in them is the power-off
+   with its saves, and a script that ends in them ends the run with its
+   status. A missing language file sets language 0, so the settings have
+   changed and a power-off saves them. */
+TEST_F(Runner, LoopsInPlaceOfTheMainLoopTakeTheScriptsLines)
+{
+    constexpr const char *WAIT_ENDED = "Pressed\nWait Release\nReleased\n";
+    constexpr const char *CALIBRATED = "Input 1: Max: ";
+    struct Case {
+        const char *what;
+        std::string script;
+        int status;
+        bool saved;
+        const char *printed;      /* null: nothing looked for */
+        const char *not_printed;  /* null: nothing looked for */
+    };
+    const Case cases[] = {
+        {"the USB wait left by its key", TO_USB_WAIT + "key ENT\nwait 300\nkey EXIT\nwait 300\nquit\n", RUNNER_OK,
+         true, WAIT_ENDED, nullptr},
+        {"quit in the USB wait", TO_USB_WAIT + "quit\n", RUNNER_OK, true, "Wait Press\n", "Pressed\n"},
+        {"the script ends in the USB wait", TO_USB_WAIT, RUNNER_OK, false, "Wait Press\n", "Pressed\n"},
+        {"the script ends in the USB wait after a bad line", TO_USB_WAIT + "bogus\n", RUNNER_PROBLEM, false,
+         "Wait Press\n", "Pressed\n"},
+        {"the calibration carried through", TO_CALIBRATION + "key ENT\nkey ENT\nkey ENT\nwait 300\nquit\n",
+         RUNNER_OK, true, CALIBRATED, nullptr},
+        {"quit in the calibration", TO_CALIBRATION + "quit\n", RUNNER_OK, true, nullptr, CALIBRATED},
+        {"the script ends in the calibration", TO_CALIBRATION + "key ENT\n", RUNNER_OK, false, nullptr, CALIBRATED},
+    };
+    const std::string bundled = read_file(tx_path());
+    std::string changed = bundled;
+    changed.replace(changed.find("language=0"), 10, "language=3");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(tx_path(), changed);
+        const ProgramRun ran = run_program(c.script);
+        EXPECT_EQ(ran.status, c.status) << ran.err;
+        const std::string tx = read_file(tx_path());
+        EXPECT_EQ(tx != changed, c.saved);
+        if (c.saved) {
+            EXPECT_NE(tx.find("language=0"), std::string::npos);
+        }
+        if (c.printed) {
+            EXPECT_NE(ran.out.find(c.printed), std::string::npos);
+        }
+        if (c.not_printed) {
+            EXPECT_EQ(ran.out.find(c.not_printed), std::string::npos);
+        }
+        /* a calibration not carried through is not kept */
+        const size_t calibration = bundled.find("[calibrate");
+        if (c.saved && c.printed != CALIBRATED) {
+            EXPECT_EQ(tx.substr(calibration), bundled.substr(calibration));
+        }
+    }
+}
+
 /* A root locked by another copy: the runner's own message goes to standard
    error like its others, standard output holds only what the firmware
    printed. */

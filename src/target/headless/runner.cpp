@@ -1,5 +1,5 @@
-/* The headless runner's run: start-up, script lines through the control
-   channel, the clock and main loop between them, output and exit status. */
+/* The headless runner's run: start-up, script lines taken as the handset's
+   outside input by its loops, the clock, output and exit status. */
 #include "runner.h"
 
 #include <climits>
@@ -14,6 +14,7 @@
 #include "misc.h"
 #include "target.h"
 #include "target/common/emu/control.h"
+#include "target/common/emu/control_pace.h"
 #include "target/common/emu/emu.h"
 #include "target/common/emu/printf.h"
 
@@ -22,7 +23,7 @@ namespace {
 constexpr char PROGRAM[] = "velmora-run";
 /* Handset time a power-off is given before the runner gives up on it. */
 constexpr u32 POWER_OFF_LIMIT_MS = 60000;
-constexpr int KEY_SCAN_LIMIT_MS = 1000;  /* a key line waits at most so long for its scan */
+constexpr u32 KEY_SCAN_LIMIT_MS = 1000;  /* a key line waits at most so long for its scan */
 /* Room of a printed line looked at for diagnostics; a longer one is looked
    at in parts that overlap by the longest pattern. */
 constexpr int OUTPUT_LINE = 512;
@@ -48,6 +49,11 @@ struct Run {
     char start_dir[PATH_MAX];
     char pending[OUTPUT_LINE];  /* the printed line not yet ended */
     int pending_len;
+    FILE *script;      /* the script being taken; null for lines given one by one */
+    int script_line;   /* lines of it read */
+    ControlPace pace;  /* what the lines taken hold back */
+    bool serving;      /* lines are being taken (within RUNNER_Script, _Line, _Wait) */
+    bool lines_done;   /* the lines given are taken and their waits kept */
 };
 Run run;
 
@@ -150,16 +156,126 @@ void at_exit(int status, void *)
         _exit(RUNNER_PROBLEM);
 }
 
-/* One main-loop pass when one is due, as MAIN_Run waits for it, else one
-   tick of the clock. */
+void end_in_loop(void);
+void serve_script(void);
+
+/* One main-loop pass when one is due, as MAIN_Run waits for it, else the
+   due script lines and one tick of the clock. */
 void step(void)
 {
     if (priority_ready) {
         EventLoop();
         drain_output();
     } else {
-        HEADLESS_Tick(1);
+        serve_script();
+        if (!run.lines_done)
+            HEADLESS_Tick(1);
     }
+}
+
+/* The handset runs until the lines given are taken and what they hold
+   back has passed: the end of a script, a line or a wait. */
+void run_lines(void)
+{
+    run.lines_done = false;
+    run.serving = true;
+    while (!run.lines_done)
+        step();
+    run.serving = false;
+    run.lines_done = false;
+}
+
+/* The next line of the script (its end cut off), false at its end. A zero
+   byte is noted at its column from 1 (0: none). */
+bool read_line(FILE *script, char *line, int size, int *nul_at)
+{
+    int c = getc(script);
+    if (c == EOF)
+        return false;
+    int n = 0;
+    *nul_at = 0;
+    while (c != EOF && c != '\n') {
+        if (c == '\0' && !*nul_at)
+            *nul_at = n + 1;
+        if (n < size - 1)
+            line[n++] = static_cast<char>(c);
+        c = getc(script);
+    }
+    line[n] = '\0';
+    return true;
+}
+
+/* A line that cannot be carried out ends the run: its message, status 3. */
+void cannot_carry_out(const char *text)
+{
+    message(text);
+    run.problem = true;
+    run.lines_done = true;
+}
+
+/* Parses and carries out one line, noting what it holds back; 0 for a bad
+   line (its message on err). */
+int take_line(const char *line, int number)
+{
+    run.line_number = number;
+    ControlCommand cmd;
+    char text[CONTROL_MESSAGE_LEN];
+    if (!CONTROL_Parse(line, &cmd, text, sizeof text) || !CONTROL_Apply(&cmd, text, sizeof text)) {
+        message(text);
+        run.problem = true;
+        return 0;
+    }
+    drain_output();
+    CONTROL_PaceAfter(&run.pace, &cmd);
+    return 1;
+}
+
+/* The script as an input source: at every power-switch check (the main
+   loop's and those of the loops that wait in its place) and between the
+   runner's ticks, the lines that are due are taken. Called again after the
+   lines were done, the handset is in a loop that does not come back to the
+   runner: the run ends there, as at the end of a script. */
+void serve_script(void)
+{
+    if (!run.active || !run.serving)
+        return;
+    drain_output();
+    if (run.lines_done)
+        end_in_loop();
+    if (CONTROL_KeyUnseenFor(&run.pace, KEY_SCAN_LIMIT_MS)) {
+        cannot_carry_out("no button scan took the key");
+        return;
+    }
+    if (run.pace.quit && CLOCK_getms() - run.pace.quit_at >= POWER_OFF_LIMIT_MS) {
+        cannot_carry_out("the handset did not power off");
+        return;
+    }
+    while (!CONTROL_HeldBack(&run.pace)) {
+        char line[CONTROL_LINE_MAX + 3];
+        int nul_at;
+        if (!run.script || !read_line(run.script, line, sizeof line, &nul_at)) {
+            run.lines_done = true;
+            return;
+        }
+        run.script_line++;
+        if (nul_at) {
+            run.line_number = run.script_line;
+            char text[CONTROL_MESSAGE_LEN];
+            tfp_snprintf(text, sizeof text, "the line holds a byte that is not text (0x00 at column %d)", nul_at);
+            message(text);
+            run.problem = true;
+            continue;
+        }
+        take_line(line, run.script_line);
+    }
+    fflush(run.out);
+}
+
+/* The end of the lines inside a loop that waits in place of the main loop:
+   the run ends as it does at the end of a script, and the process with it. */
+void end_in_loop(void)
+{
+    PWR_Exit(RUNNER_End());
 }
 
 bool is_directory(const char *path)
@@ -230,73 +346,30 @@ int RUNNER_Start(const char *root, FILE *out, FILE *err)
     /* the main loop's first pass comes at once */
     while (priority_ready)
         step();
+    EMU_SetInputSource(serve_script);
     return 1;
 }
 
 void RUNNER_Wait(u32 ms)
 {
-    const u32 end = CLOCK_getms() + ms;
-    while (static_cast<s32>(CLOCK_getms() - end) < 0)
-        step();
+    CONTROL_PaceWait(&run.pace, ms);
+    run_lines();
 }
 
 int RUNNER_Line(const char *line, int number)
 {
-    run.line_number = number;
-    ControlCommand cmd;
-    char text[CONTROL_MESSAGE_LEN];
-    if (!CONTROL_Parse(line, &cmd, text, sizeof text) || !CONTROL_Apply(&cmd, text, sizeof text)) {
-        message(text);
-        run.problem = true;
-        return 0;
-    }
-    drain_output();
-    if (cmd.kind == CONTROL_WAIT)
-        RUNNER_Wait(static_cast<u32>(cmd.values[0]));
-    if (cmd.kind == CONTROL_KEY || cmd.kind == CONTROL_HOLD || cmd.kind == CONTROL_RELEASE) {
-        /* as on the channel of the window: the next line once a scan has seen it */
-        for (int i = 0; Gui.unseen_presses && i < KEY_SCAN_LIMIT_MS; i++)
-            RUNNER_Wait(1);
-        RUNNER_Wait(CONTROL_KEY_GAP_MS);
-    }
-    if (cmd.kind == CONTROL_QUIT) {
-        /* the power-off ends the process in the next pass */
-        RUNNER_Wait(POWER_OFF_LIMIT_MS);
-        message("the handset did not power off");
-        run.problem = true;
-    }
+    const int ok = take_line(line, number);
+    run_lines();
     fflush(run.out);
-    return 1;
+    return ok;
 }
 
 void RUNNER_Script(FILE *script)
 {
-    char line[CONTROL_LINE_MAX + 3];
-    int number = 0;
-    for (;;) {
-        int c = getc(script);
-        if (c == EOF)
-            return;
-        int n = 0, nul_at = 0;
-        while (c != EOF && c != '\n') {
-            if (c == '\0' && !nul_at)
-                nul_at = n + 1;
-            if (n < static_cast<int>(sizeof line) - 1)
-                line[n++] = static_cast<char>(c);
-            c = getc(script);
-        }
-        line[n] = '\0';
-        number++;
-        if (nul_at) {
-            run.line_number = number;
-            char text[CONTROL_MESSAGE_LEN];
-            tfp_snprintf(text, sizeof text, "the line holds a byte that is not text (0x00 at column %d)", nul_at);
-            message(text);
-            run.problem = true;
-            continue;
-        }
-        RUNNER_Line(line, number);
-    }
+    run.script = script;
+    run.script_line = 0;
+    run_lines();
+    run.script = nullptr;
 }
 
 int RUNNER_End(void)
@@ -306,6 +379,8 @@ int RUNNER_End(void)
     CLOCK_ClearMsecCallback(LOW_PRIORITY);
     CLOCK_StopTimer();
     priority_ready = 0;
+    EMU_SetInputSource(nullptr);
+    run.serving = false;
     flush_pending();
     fflush(run.err);
     run.active = false;

@@ -81,6 +81,11 @@ int EMU_SetRoot(const char *path);
    null sets that again. */
 void EMU_SetRootInUseReport(void (*report)(const char *where));
 
+/* The outside input PWR_CheckPowerSwitch serves after the window's events:
+   the window registers its control channel, the runner its script; null
+   for none. */
+void EMU_SetInputSource(void (*serve)(void));
+
 /* Keyboard and pointer translation (the window and the tests feed these). */
 int EMU_KeyDown(const char *text, int key, int shift);
 int EMU_KeyUp(const char *text, int key, int shift);

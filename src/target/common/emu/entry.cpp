@@ -142,8 +142,12 @@ int main(int argc, char **argv)
     }
     if (!options.root && !is_directory(EMU_DEFAULT_ROOT))
         fprintf(stderr, "%s: no filesystem found at %s; starting in USB mode\n", PROGRAM, EMU_DEFAULT_ROOT);
-    if (options.control && !CONTROL_OpenChannel(options.control, message, sizeof message))
-        fprintf(stderr, "%s\n", message);
+    if (options.control) {
+        if (CONTROL_OpenChannel(options.control, message, sizeof message))
+            EMU_SetInputSource(CONTROL_Service);
+        else
+            fprintf(stderr, "%s\n", message);
+    }
     if (options.joystick && !JOYSTICK_Open(options.joystick, message, sizeof message))
         fprintf(stderr, "%s\n", message);
 

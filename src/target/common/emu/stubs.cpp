@@ -11,7 +11,6 @@
 
 #include "misc.h"
 #include "target.h"
-#include "target/common/emu/control_channel.h"
 #include "target/common/emu/emu.h"
 
 volatile s16 ppmChannels[8];
@@ -30,6 +29,8 @@ void print_root_in_use(const char *where)
     tfp_printf("Filesystem root %s is in use by another copy of the program\n", where);
 }
 void (*report_root_in_use)(const char *where) = print_root_in_use;
+void (*input_source)(void);
+void (*registered_power_off)(void);
 }
 
 void EMU_SetRootInUseReport(void (*report)(const char *where))
@@ -51,14 +52,32 @@ u32 ScanButtons(void)
 
 void PWR_Init(void) {}
 
+void EMU_SetInputSource(void (*serve)(void))
+{
+    input_source = serve;
+}
+
 /* The main loop and the loops that wait outside it look here between their
-   drawings, so the control channel's lines (a snapshot among them) are
-   taken here and never in the middle of a picture. */
+   drawings, so the outside input's lines (a snapshot among them) are taken
+   here and never in the middle of a picture. */
 int PWR_CheckPowerSwitch(void)
 {
     WINDOW_Check();
-    CONTROL_Service();
+    if (input_source)
+        input_source();
     return Gui.powerdown;
+}
+
+void PWR_SetPowerOff(void (*power_off)(void))
+{
+    registered_power_off = power_off;
+}
+
+void PWR_PowerOff(void)
+{
+    if (registered_power_off)
+        registered_power_off();
+    PWR_Shutdown();
 }
 
 void PWR_Shutdown(void)
