@@ -75,6 +75,7 @@ void MAIN_Startup(void)
     files_read = false;
     CONFIG_ForgetTxLoaded();
     PWR_SetPowerOff(power_off);
+    BUTTON_Init();
     Init();
     if (PWR_CheckPowerSwitch())
         PWR_Shutdown();

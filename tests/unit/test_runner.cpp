@@ -12,15 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "buttons.h"
+#include "gui/gui.h"
 #include "headless.h"
 #include "mixer.h"
 #include "music.h"
+#include "pages/128x64x1/pages.h"
 #include "png_file.h"
 #include "runner.h"
 #include "scratch.h"
 #include "startup_fixture.h"
 #include "telemetry.h"
 #include "target/common/emu/control.h"
+#include "target/zud_orov10/capabilities.h"
 
 namespace {
 
@@ -172,6 +176,7 @@ TEST_F(Runner, KeyLinesInARowAreSeparatePresses)
         EXPECT_EQ(run("wait 5000\n" + keys), RUNNER_OK) << contents(err); /* past the splash */
         const std::string picture = HEADLESS_LcdPicture();
         HEADLESS_UndoStartup();
+        PAGE_MenuResetPositions(); /* the menu left at the end of the run remembered its row */
         CONTROL_Reset();
         HEADLESS_Reset();
         HEADLESS_SetClock(5000);
@@ -385,6 +390,66 @@ TEST_F(Runner, LoopsInPlaceOfTheMainLoopTakeTheScriptsLines)
             EXPECT_EQ(tx.substr(calibration), bundled.substr(calibration));
         }
     }
+}
+
+/* Counts the key events that reach it, and takes them. */
+int events_taken;
+u8 take_event(u32, u8, void *)
+{
+    events_taken++;
+    return 1;
+}
+
+/* A run that ends on a page whose key handlers live in the page's or its
+   widgets' memory (the USB page, a list box, a keyboard) leaves none of
+   them in the chain: with the framework's own handlers gone too, a key
+   goes to a handler registered afterwards. */
+TEST_F(Runner, TheEndOfARunLeavesNoHandlerOfItsPage)
+{
+    struct Case {
+        const char *what;
+        std::string script;
+        int button;  /* a key the page's handler takes */
+    };
+    const std::string model_setup = "wait 12000\nkey ENT\nkey ENT\nkey ENT\n";
+    const Case cases[] = {
+        {"the USB page", TO_USB_WAIT + "key ENT\nwait 300\n", BUT_ENTER},
+        {"the list box of the model chooser", model_setup + "key ENT\nwait 300\n", BUT_DOWN},
+        {"the keyboard of the model name", model_setup + "key DOWN\nkey ENT\nwait 300\n", BUT_DOWN},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(run(c.script), RUNNER_OK) << contents(err);
+        PAGE_HandleButtons(0);
+        GUI_HandleButtons(0);
+        buttonAction_t later = {};
+        BUTTON_RegisterCallback(&later, BUTTON_MASK(c.button), BUTTON_PRESS, take_event, nullptr);
+        events_taken = 0;
+        Gui.buttons = BUTTON_MASK(c.button);
+        BUTTON_Handler();
+        Gui.buttons = 0;
+        EXPECT_EQ(events_taken, 1);
+        /* the release goes to the taker of the press, which wants none (a
+           handler left behind would act on it) */
+        if (events_taken == 1)
+            BUTTON_Handler();
+        BUTTON_UnregisterCallback(&later);
+        HEADLESS_UndoStartup();
+    }
+}
+
+/* A start begins with an empty chain: a handler some earlier run left in
+   it sees none of the new run's keys (a trim key, which the framework's
+   handlers leave to the trims, included). */
+TEST_F(Runner, AStartBeginsWithAnEmptyKeyChain)
+{
+    buttonAction_t left_behind = {};
+    BUTTON_RegisterCallback(&left_behind, 0xFFFFFFFF,
+                            BUTTON_PRESS | BUTTON_RELEASE | BUTTON_LONGPRESS | BUTTON_PRIORITY, take_event, nullptr);
+    events_taken = 0;
+    EXPECT_EQ(run("wait 12000\nkey TRIMLV+\nkey ENT\nkey DOWN\nkey EXIT\nwait 300\n"), RUNNER_OK) << contents(err);
+    BUTTON_UnregisterCallback(&left_behind);
+    EXPECT_EQ(events_taken, 0);
 }
 
 /* A root locked by another copy: the runner's own message goes to standard

@@ -9,8 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "buttons.h"
+#include "gui/gui.h"
 #include "headless.h"
 #include "main.h"
+#include "pages/128x64x1/pages.h"
 #include "misc.h"
 #include "target.h"
 #include "target/common/emu/control.h"
@@ -381,6 +384,13 @@ int RUNNER_End(void)
     priority_ready = 0;
     EMU_SetInputSource(nullptr);
     run.serving = false;
+    /* the page's and its widgets' key handlers live in their memory, which
+       the next start reuses: the page is left, its objects removed (a list
+       box or keyboard unregisters with them) and the chain emptied */
+    PAGE_Exit();
+    PAGE_SetModal(0);
+    GUI_RemoveAllObjects();
+    BUTTON_Init();
     flush_pending();
     fflush(run.err);
     run.active = false;
