@@ -6,6 +6,9 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdio>
@@ -450,6 +453,69 @@ TEST_F(Runner, AStartBeginsWithAnEmptyKeyChain)
     EXPECT_EQ(run("wait 12000\nkey TRIMLV+\nkey ENT\nkey DOWN\nkey EXIT\nwait 300\n"), RUNNER_OK) << contents(err);
     BUTTON_UnregisterCallback(&left_behind);
     EXPECT_EQ(events_taken, 0);
+}
+
+/* The state letter of a process ('S': asleep, as on a read), '?' when gone. */
+char process_state(pid_t pid)
+{
+    const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    const size_t end_of_name = stat.rfind(')');
+    return end_of_name == std::string::npos || end_of_name + 2 >= stat.size() ? '?' : stat[end_of_name + 2];
+}
+
+/* The wait status of the child, or -1 when it still runs after 10 s (it is
+   killed then). */
+int wait_status_of(pid_t pid)
+{
+    for (int i = 0; i < 1000; i++) {
+        int status;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return status;
+        usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+/* SIGTERM, SIGINT and SIGHUP to the built program, while it waits for the
+   next line of its script on a pipe, are the power-off with its saves and
+   status 0. A missing language file sets language 0: the settings have
+   changed. */
+TEST_F(Runner, AStopSignalIsThePowerOffWithItsSaves)
+{
+    const std::string program = std::string(VELMORA_BINARY_DIR) + "/velmora-run";
+    std::string changed = read_file(tx_path());
+    changed.replace(changed.find("language=0"), 10, "language=3");
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        write_file(tx_path(), changed);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            dup2(fds[0], STDIN_FILENO);
+            close(fds[0]);
+            close(fds[1]);
+            const int output = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(output, STDOUT_FILENO);
+            dup2(output, STDERR_FILENO);
+            execl(program.c_str(), program.c_str(), "--root", "filesystem/zere10", "--script", "-", nullptr);
+            _exit(127);
+        }
+        close(fds[0]);
+        ASSERT_EQ(write(fds[1], "wait 300\n", 9), 9);
+        for (int i = 0; i < 1000 && process_state(pid) != 'S'; i++)
+            usleep(10000);
+        EXPECT_EQ(process_state(pid), 'S') << "the runner does not wait for its next line";
+        kill(pid, sig);
+        const int status = wait_status_of(pid);
+        close(fds[1]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == RUNNER_OK)
+            << "wait status " << status << "\n" << read_file("out.txt");
+        EXPECT_NE(read_file(tx_path()).find("language=0"), std::string::npos) << "saved at the power-off";
+    }
 }
 
 /* A root locked by another copy: the runner's own message goes to standard

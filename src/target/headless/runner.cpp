@@ -2,6 +2,7 @@
    outside input by its loops, the clock, output and exit status. */
 #include "runner.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -189,10 +190,16 @@ void run_lines(void)
 }
 
 /* The next line of the script (its end cut off), false at its end. A zero
-   byte is noted at its column from 1 (0: none). */
-bool read_line(FILE *script, char *line, int size, int *nul_at)
+   byte is noted at its column from 1 (0: none). A read that a stop signal
+   broke off is no end: no line, and the power-off comes next. */
+bool read_line(FILE *script, char *line, int size, int *nul_at, bool *stopped)
 {
     int c = getc(script);
+    if (c == EOF && ferror(script) && errno == EINTR) {
+        clearerr(script);
+        *stopped = true;
+        return false;
+    }
     if (c == EOF)
         return false;
     int n = 0;
@@ -240,7 +247,7 @@ int take_line(const char *line, int number)
    runner: the run ends there, as at the end of a script. */
 void serve_script(void)
 {
-    if (!run.active || !run.serving)
+    if (!run.active || !run.serving || EMU_StopRequested())
         return;
     drain_output();
     if (run.lines_done)
@@ -256,8 +263,9 @@ void serve_script(void)
     while (!CONTROL_HeldBack(&run.pace)) {
         char line[CONTROL_LINE_MAX + 3];
         int nul_at;
-        if (!run.script || !read_line(run.script, line, sizeof line, &nul_at)) {
-            run.lines_done = true;
+        bool stopped = false;
+        if (!run.script || !read_line(run.script, line, sizeof line, &nul_at, &stopped)) {
+            run.lines_done = !stopped;
             return;
         }
         run.script_line++;
@@ -344,6 +352,7 @@ int RUNNER_Start(const char *root, FILE *out, FILE *err)
     }
     run.active = true;
     HEADLESS_Reset();
+    EMU_CatchStopSignals();
     MAIN_Startup();
     drain_output();
     /* the main loop's first pass comes at once */
@@ -383,6 +392,7 @@ int RUNNER_End(void)
     CLOCK_StopTimer();
     priority_ready = 0;
     EMU_SetInputSource(nullptr);
+    EMU_ReleaseStopSignals();
     run.serving = false;
     /* the page's and its widgets' key handlers live in their memory, which
        the next start reuses: the page is left, its objects removed (a list

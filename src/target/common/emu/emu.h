@@ -86,6 +86,15 @@ void EMU_SetRootInUseReport(void (*report)(const char *where));
    for none. */
 void EMU_SetInputSource(void (*serve)(void));
 
+/* SIGTERM, SIGINT and SIGHUP: the first one is the power switch turned off
+   (the power-off with its saves follows at the next power-switch check, and
+   the outside input is no longer served); a second one ends the program at
+   once. Release puts back what was there before the catch. */
+void EMU_CatchStopSignals(void);
+void EMU_ReleaseStopSignals(void);
+/* 1 once a stop signal has come */
+int EMU_StopRequested(void);
+
 /* Keyboard and pointer translation (the window and the tests feed these). */
 int EMU_KeyDown(const char *text, int key, int shift);
 int EMU_KeyUp(const char *text, int key, int shift);

@@ -151,6 +151,7 @@ int main(int argc, char **argv)
     if (options.joystick && !JOYSTICK_Open(options.joystick, message, sizeof message))
         fprintf(stderr, "%s\n", message);
 
+    EMU_CatchStopSignals();
     MAIN_Startup();
     if (JOYSTICK_IsOpen() && !JOYSTICK_ReadMapping(message, sizeof message))
         fprintf(stderr, "%s\n", message);
