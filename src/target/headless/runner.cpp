@@ -73,14 +73,18 @@ constexpr const char USAGE[] =
     "  --help         this text\n"
     "\n"
     "At the end of a script without 'quit' the runner ends without powering off\n"
-    "(nothing is saved); 'quit' is the normal power-off with its saves.\n"
+    "(nothing is saved), also when the handset then waits in a loop of its own\n"
+    "(the USB drive, the stick calibration); 'quit' is the normal power-off with\n"
+    "its saves, and so is SIGTERM, SIGINT or SIGHUP (a second one ends at once).\n"
     "\n"
     "Exit status:\n"
     "  0  the script ran and the firmware printed no diagnostic\n"
     "  1  the power-off at 'quit' could not save the changed files\n"
     "  2  bad options, a missing root or script, or the root in use by another copy\n"
     "  3  the firmware printed a diagnostic line, or a script line was bad or\n"
-    "     could not be carried out (its message on standard error)\n";
+    "     could not be carried out (a key no button scan takes, a quit the\n"
+    "     handset does not power off at: the run ends there)\n"
+    "The runner's own messages go to standard error.\n";
 
 void message(const char *text)
 {

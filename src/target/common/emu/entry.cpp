@@ -51,7 +51,10 @@ constexpr const char HELP[] =
     "                     joystick (/dev/input/js0); joystick.ini in the\n"
     "                     filesystem root changes its assignment.\n"
     "  --help             show this text and end.\n"
-    "Relative paths are taken from the directory the program was started in.\n";
+    "Relative paths are taken from the directory the program was started in.\n"
+    "SIGTERM, SIGINT and SIGHUP power off as the power key does, saving what\n"
+    "changed (status 0, or 1 when a save failed); a second one ends at once.\n"
+    "Exit status 2: bad options, a --root that is not there, or the root in use.\n";
 
 struct Options {
     const char *root = nullptr;
