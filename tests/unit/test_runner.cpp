@@ -11,6 +11,7 @@
 #include <csignal>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -516,6 +517,38 @@ TEST_F(Runner, AStopSignalIsThePowerOffWithItsSaves)
             << "wait status " << status << "\n" << read_file("out.txt");
         EXPECT_NE(read_file(tx_path()).find("language=0"), std::string::npos) << "saved at the power-off";
     }
+}
+
+/* Stand-in pages whose event, from its third call on, runs a loop that
+   serves nothing: not the power switch, not the script. */
+int spin_calls;
+void still_page(int) {}
+void spinning_event(void)
+{
+    if (++spin_calls < 3)
+        return;
+    for (;;)
+        CLOCK_WaitTick();
+}
+
+/* A loop that takes no script line (none of the handset's does) ends the
+   run after a minute of handset time, with its message and status 3,
+   rather than holding the runner for ever. */
+TEST_F(Runner, ALoopThatTakesNoScriptLineEndsTheRun)
+{
+    std::array<page, PAGEID_LAST> table{};
+    for (page &p : table)
+        p = {still_page, spinning_event, nullptr, ""};
+    EXPECT_EXIT(
+        {
+            alarm(20); /* the loop would otherwise never end */
+            spin_calls = 0;
+            PAGE_SetTable(table.data());
+            run("wait 1000\nquit\n");
+        },
+        ::testing::ExitedWithCode(RUNNER_PROBLEM), "");
+    const std::string messages = contents(err);
+    EXPECT_NE(messages.find("the handset runs a loop that takes no script line"), std::string::npos) << messages;
 }
 
 /* A root locked by another copy: the runner's own message goes to standard

@@ -28,6 +28,9 @@ constexpr char PROGRAM[] = "velmora-run";
 /* Handset time a power-off is given before the runner gives up on it. */
 constexpr u32 POWER_OFF_LIMIT_MS = 60000;
 constexpr u32 KEY_SCAN_LIMIT_MS = 1000;  /* a key line waits at most so long for its scan */
+/* Handset time a loop may run without serving the script before the
+   runner gives up on it (every loop of the handset serves it far sooner). */
+constexpr u32 SERVE_LIMIT_MS = 60000;
 /* Room of a printed line looked at for diagnostics; a longer one is looked
    at in parts that overlap by the longest pattern. */
 constexpr int OUTPUT_LINE = 512;
@@ -57,6 +60,7 @@ struct Run {
     int script_line;   /* lines of it read */
     ControlPace pace;  /* what the lines taken hold back */
     bool serving;      /* lines are being taken (within RUNNER_Script, _Line, _Wait) */
+    u32 served_at;     /* when the script was last served */
     bool lines_done;   /* the lines given are taken and their waits kept */
 };
 Run run;
@@ -187,6 +191,7 @@ void run_lines(void)
 {
     run.lines_done = false;
     run.serving = true;
+    run.served_at = CLOCK_getms();
     while (!run.lines_done)
         step();
     run.serving = false;
@@ -253,6 +258,7 @@ void serve_script(void)
 {
     if (!run.active || !run.serving || EMU_StopRequested())
         return;
+    run.served_at = CLOCK_getms();
     drain_output();
     if (run.lines_done)
         end_in_loop();
@@ -284,6 +290,18 @@ void serve_script(void)
         take_line(line, run.script_line);
     }
     fflush(run.out);
+}
+
+/* After every tick: a loop that has served no script line for so long
+   would hold the runner for ever; the run ends there, with a message. */
+void watch_serving(void)
+{
+    if (!run.active || !run.serving || CLOCK_getms() - run.served_at < SERVE_LIMIT_MS)
+        return;
+    drain_output();
+    message("the handset runs a loop that takes no script line");
+    run.problem = true;
+    end_in_loop();
 }
 
 /* The end of the lines inside a loop that waits in place of the main loop:
@@ -363,6 +381,7 @@ int RUNNER_Start(const char *root, FILE *out, FILE *err)
     while (priority_ready)
         step();
     EMU_SetInputSource(serve_script);
+    HEADLESS_SetTickObserver(watch_serving);
     return 1;
 }
 
@@ -396,6 +415,7 @@ int RUNNER_End(void)
     CLOCK_StopTimer();
     priority_ready = 0;
     EMU_SetInputSource(nullptr);
+    HEADLESS_SetTickObserver(nullptr);
     EMU_ReleaseStopSignals();
     run.serving = false;
     /* the page's and its widgets' key handlers live in their memory, which
