@@ -56,6 +56,18 @@ void exec_callbacks(u32 buttons, u8 flags)
 
 } // namespace
 
+void BUTTON_Init(void)
+{
+    buttonHEAD = nullptr;
+    buttonPressed = nullptr;
+    interrupt_longpress = 0;
+    walks = nullptr;
+    last_buttons = 0;
+    last_buttons_pressed = 0;
+    long_press_at = 0;
+    longpress_release = 0;
+}
+
 u8 BUTTON_RegisterCallback(buttonAction_t *action, u32 button, u8 flags, ButtonCallback callback, void *data)
 {
     BUTTON_UnregisterCallback(action);

@@ -30,6 +30,9 @@ struct buttonAction {
 };
 typedef struct buttonAction buttonAction_t;
 
+/* An empty chain and no button held, as at a start (whatever handlers an
+   earlier start of the firmware in this process left in it). */
+void BUTTON_Init(void);
 u8 BUTTON_RegisterCallback(buttonAction_t *action, u32 button, u8 flags, ButtonCallback callback, void *data);
 void BUTTON_UnregisterCallback(buttonAction_t *action);
 /* One scan of the buttons; runs on every pass of the main loop. */

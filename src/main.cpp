@@ -28,6 +28,23 @@ namespace {
 constexpr u32 SHUTDOWN_TUNE_MS = 700;
 /* Set once the settings and the current model have been read. */
 bool files_read;
+
+/* The power switch is off: the saves (unless a critical battery saved
+   everything already and bars writes), the shutdown tune, the end. The
+   window and the outside input are still served while the tune plays. */
+void power_off(void)
+{
+    const int saved = (BATTERY_Check() & BATTERY_CRITICAL) ? 1 : MAIN_SaveChanged();
+    if (Transmitter.music_shutdown) {
+        MUSIC_Play(MUSIC_SHUTDOWN);
+        const u32 start = CLOCK_getms();
+        while (CLOCK_getms() - start < SHUTDOWN_TUNE_MS) {
+            CLOCK_WaitTick();
+            PWR_CheckPowerSwitch();
+        }
+    }
+    MAIN_Exit(saved);
+}
 }
 
 void Init(void)
@@ -57,6 +74,8 @@ void MAIN_Startup(void)
 {
     files_read = false;
     CONFIG_ForgetTxLoaded();
+    PWR_SetPowerOff(power_off);
+    BUTTON_Init();
     Init();
     if (PWR_CheckPowerSwitch())
         PWR_Shutdown();
@@ -104,17 +123,8 @@ void EventLoop(void)
 {
     CLOCK_ResetWatchdog();
     priority_ready.fetch_and(static_cast<u8>(~1u));
-    if (PWR_CheckPowerSwitch()) {
-        /* a critical battery saved everything already and bars writes */
-        const int saved = (BATTERY_Check() & BATTERY_CRITICAL) ? 1 : MAIN_SaveChanged();
-        if (Transmitter.music_shutdown) {
-            MUSIC_Play(MUSIC_SHUTDOWN);
-            const u32 start = CLOCK_getms();
-            while (CLOCK_getms() - start < SHUTDOWN_TUNE_MS)
-                CLOCK_WaitTick();
-        }
-        MAIN_Exit(saved);
-    }
+    if (PWR_CheckPowerSwitch())
+        power_off();
     BUTTON_Handler();
     MUSIC_PlayPending();
     TOUCH_Handler();

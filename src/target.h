@@ -59,7 +59,17 @@ s32 CHAN_ReadRawInput(int channel);
 /* Buttons and power */
 u32 ScanButtons(void);
 void PWR_Init(void);
+/* The main loop and every loop that waits in its place (the USB wait, the
+   stick calibration, the shutdown tune) call this on each pass: the window
+   takes its events and the platform serves its outside input (the window's
+   control channel, the runner's script), then 1 when the switch is off. */
 int PWR_CheckPowerSwitch(void);
+/* The power-off of the main loop (the saves, the shutdown tune, the end),
+   registered by it, so that a loop waiting in its place powers off the same
+   way when PWR_CheckPowerSwitch says the switch is off. Without one
+   registered it is PWR_Shutdown. */
+void PWR_SetPowerOff(void (*power_off)(void));
+[[noreturn]] void PWR_PowerOff(void);
 [[noreturn]] void PWR_Shutdown(void);
 /* Exit statuses other than 0: a save at power-off failed; another copy of
    the program already runs on the same filesystem root. */

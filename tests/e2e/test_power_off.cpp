@@ -2,8 +2,10 @@
 // button) and what they leave in the filesystem tree.
 #include "handset_fixture.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 
+#include <fstream>
 #include <thread>
 
 namespace e2e {
@@ -46,6 +48,32 @@ TEST_P(CloseButton, AsksFirstThenEndsWithStatusZero)
 
 // Return takes the default answer, Escape the first button.
 INSTANTIATE_TEST_SUITE_P(Answers, CloseButton, ::testing::Values("Return", "Escape"));
+
+// SIGTERM, SIGINT and SIGHUP (a kill, Ctrl-C, a closed terminal) take the
+// power switch's way out: the changed settings are saved, status 0. A missing
+// language file sets language 0, so the settings have changed.
+class StopSignal : public HandsetTest, public ::testing::WithParamInterface<int> {
+protected:
+    void prepare(const std::string &root) override
+    {
+        std::string tx = read_file(root + "/tx.ini");
+        const size_t at = tx.find("language=0");
+        ASSERT_NE(at, std::string::npos);
+        tx.replace(at, 10, "language=3");
+        std::ofstream(root + "/tx.ini", std::ios::binary | std::ios::trunc) << tx;
+    }
+};
+
+TEST_P(StopSignal, SavesAndEndsWithStatusZero)
+{
+    ASSERT_EQ(kill(pid(), GetParam()), 0);
+    const auto status = exit_status();
+    ASSERT_TRUE(status) << "the program still runs";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
+    EXPECT_NE(tx_ini().find("language=0"), std::string::npos) << tx_ini();
+}
+
+INSTANTIATE_TEST_SUITE_P(TermIntHup, StopSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
 
 }  // namespace
 }  // namespace e2e

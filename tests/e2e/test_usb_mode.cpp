@@ -57,6 +57,15 @@ TEST_F(UsbMode, ShowsTheLogoAndGoesOnAfterEnter)
     EXPECT_NE(output().text().find("The changed files were not saved\n"), std::string::npos) << output().text();
 }
 
+// Without --root the missing bundled root still starts in USB mode, and one
+// line on standard error says why.
+TEST_F(UsbMode, SaysNoFilesystemWasFound)
+{
+    EXPECT_TRUE(running());
+    EXPECT_EQ(read_file(scratch() + "/program.err"),
+              "emu_zud_orov10: no filesystem found at filesystem/zere10; starting in USB mode\n");
+}
+
 TEST_F(UsbMode, WaitsWithoutKeepingACoreBusy)
 {
     const double share = cpu_share(std::chrono::seconds(2));

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "gui_fixture.h"
+#include "page_places.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_mixer_page.h"
 #include "pages/common/page_mem.h"
@@ -37,22 +38,6 @@ protected:
         PAGE_HandleButtons(0);
         PAGE_SetTable(nullptr);
         GuiTest::TearDown();
-    }
-
-    /* The rows and points the pages keep while the program runs, as at
-       start-up: a page test never starts where an earlier test left off. */
-    static void forget_page_places()
-    {
-        PAGE_MenuResetPositions();
-        PAGE_MixerResetPosition();
-        PAGE_TrimResetPosition();
-        PAGE_CurvesResetPoints();
-        PAGE_TravelAdjResetPosition();
-        PAGE_ChantestResetView();
-        PAGE_TimerResetPosition();
-        PAGE_TelemconfigResetPosition();
-        PAGE_TelemtestResetScreen();
-        PAGE_ModelResetPosition();
     }
 
     /* Changes to the page (as the menus and pages do) and draws the screen. */

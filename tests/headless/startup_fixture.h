@@ -15,6 +15,7 @@
 #include "datalog.h"
 #include "gui/gui.h"
 #include "headless.h"
+#include "page_places.h"
 #include "saved_globals.h"
 #include "scratch.h"
 #include "pages/128x64x1/pages.h"
@@ -55,6 +56,7 @@ protected:
         ASSERT_EQ(system(copy.c_str()), 0);
         HEADLESS_Reset();
         HEADLESS_SetClock(5000);
+        forget_page_places(); /* a start in this process finds the pages as a fresh one */
     }
     void TearDown() override { HEADLESS_UndoStartup(); }
     /* A path below the filesystem root of the copy. */

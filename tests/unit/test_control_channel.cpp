@@ -148,6 +148,17 @@ TEST_F(ControlChannel, AWaitHoldsTheNextLineForItsHandsetTime)
     EXPECT_EQ(now - started, 500u);
 }
 
+/* The power-off comes after a quit: the lines after it are not taken. */
+TEST_F(ControlChannel, NoLineIsTakenAfterAQuit)
+{
+    write_file("script", "input THR 50\nquit\ninput THR -50\nsnapshot shot.png\n");
+    open_channel("script");
+    passes(10);
+    EXPECT_EQ(Gui.powerdown, 1);
+    EXPECT_EQ(read(INP_THROTTLE), 5000);
+    EXPECT_NE(access("shot.png", F_OK), 0);
+}
+
 TEST_F(ControlChannel, PipeLinesSplitAcrossWritesAndWriters)
 {
     ASSERT_EQ(mkfifo("pipe", 0600), 0);

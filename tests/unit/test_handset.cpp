@@ -2,6 +2,7 @@
    stick placement by mode, the read-out text, the pixel layer and files. */
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -228,6 +229,37 @@ TEST_F(Handset, PowerKeys)
     Gui.powerdown = 0;
     press("\\", '\\');
     EXPECT_EQ(Gui.powerdown, 1);
+}
+
+/* SIGTERM, SIGINT and SIGHUP turn the power switch off, so the power-off
+   with its saves follows; a second one (of any of them) ends at once. */
+TEST(HandsetDeathTest, AStopSignalTurnsThePowerOffASecondEndsAtOnce)
+{
+    for (const int first : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(first);
+        EXPECT_EXIT(
+            {
+                Gui.powerdown = 0;
+                EMU_CatchStopSignals();
+                if (PWR_CheckPowerSwitch() != 0)
+                    _exit(4);
+                raise(first);
+                if (PWR_CheckPowerSwitch() != 1 || Gui.powerdown)
+                    _exit(5);
+                raise(SIGINT);
+                _exit(6);
+            },
+            ::testing::KilledBySignal(SIGINT), "");
+    }
+    /* released, the signals do what they did before */
+    EXPECT_EXIT(
+        {
+            EMU_CatchStopSignals();
+            EMU_ReleaseStopSignals();
+            raise(SIGTERM);
+            _exit(6);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
 }
 
 TEST_F(Handset, PointerIsClampedToTheScreen)

@@ -3,19 +3,29 @@
    diagnostics and the exit statuses, in-process and as the built program. */
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "buttons.h"
 #include "config/model.h"
 #include "config/tx.h"
 #include "golden.h"
+#include "gui/gui.h"
 #include "headless.h"
 #include "mixer.h"
 #include "music.h"
+#include "pages/128x64x1/pages.h"
 #include "pages/common/_dialogs.h"
 #include "pages/common/_pages.h"
 #include "pages/common/page_mem.h"
@@ -26,6 +36,7 @@
 #include "startup_fixture.h"
 #include "telemetry.h"
 #include "target/common/emu/control.h"
+#include "target/zud_orov10/capabilities.h"
 
 namespace {
 
@@ -72,6 +83,20 @@ protected:
         return status;
     }
     int run(const std::string &script) { return run_args({"--root", root(), "--script", "-"}, script); }
+
+    /* Runs the script in this process as run does and lets look see the
+       handset as the script left it, before the end of the run leaves its
+       page. */
+    int run_and_look(const std::string &script, const std::function<void()> &look)
+    {
+        if (!RUNNER_Start(root().c_str(), out, err))
+            return RUNNER_USAGE;
+        FILE *in = fmemopen(const_cast<char *>(script.data()), script.size(), "r");
+        RUNNER_Script(in);
+        fclose(in);
+        look();
+        return RUNNER_End();
+    }
 
     /* The bundled model the handset starts on. */
     void start_on_model(int num)
@@ -209,6 +234,7 @@ TEST_F(Runner, KeyLinesInARowAreSeparatePresses)
         EXPECT_EQ(run("wait 5000\n" + keys), RUNNER_OK) << contents(err); /* past the splash */
         const std::string picture = HEADLESS_LcdPicture();
         HEADLESS_UndoStartup();
+        PAGE_MenuResetPositions(); /* the menu left at the end of the run remembered its row */
         CONTROL_Reset();
         HEADLESS_Reset();
         HEADLESS_SetClock(5000);
@@ -228,10 +254,14 @@ TEST_F(Runner, KeyLinesInARowAreSeparatePresses)
    new model does. */
 TEST_F(Runner, TheFirstStartBindsNotButTheBindingDemosDo)
 {
-    EXPECT_EQ(run("wait 1000\n"), RUNNER_OK) << contents(err);
-    EXPECT_EQ(CONFIG_GetCurrentModel(), 1);
-    EXPECT_EQ(PAGE_OpenDialog(), DIALOG_NONE);
-    EXPECT_EQ(PROTOCOL_Binding(), 0u);
+    EXPECT_EQ(run_and_look("wait 1000\n",
+                           [] {
+                               EXPECT_EQ(CONFIG_GetCurrentModel(), 1);
+                               EXPECT_EQ(PAGE_OpenDialog(), DIALOG_NONE);
+                               EXPECT_EQ(PROTOCOL_Binding(), 0u);
+                           }),
+              RUNNER_OK)
+        << contents(err);
     restart();
 
     const std::vector<int> binding = {2, 5, 6, 7, 8, 9, 15, 17, 18, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30};
@@ -239,9 +269,13 @@ TEST_F(Runner, TheFirstStartBindsNotButTheBindingDemosDo)
         SCOPED_TRACE(num);
         const bool binds = std::find(binding.begin(), binding.end(), num) != binding.end();
         start_on_model(num);
-        EXPECT_EQ(run("wait 1000\n"), RUNNER_OK) << contents(err);
-        EXPECT_EQ(PAGE_OpenDialog(), binds ? DIALOG_BINDING : DIALOG_NONE);
-        EXPECT_EQ(PROTOCOL_Binding() != 0, binds);
+        EXPECT_EQ(run_and_look("wait 1000\n",
+                               [binds] {
+                                   EXPECT_EQ(PAGE_OpenDialog(), binds ? DIALOG_BINDING : DIALOG_NONE);
+                                   EXPECT_EQ(PROTOCOL_Binding() != 0, binds);
+                               }),
+                  RUNNER_OK)
+            << contents(err);
         restart();
     }
 }
@@ -251,10 +285,14 @@ TEST_F(Runner, TheFirstStartBindsNotButTheBindingDemosDo)
    with its second row selected. */
 TEST_F(Runner, TheReadmeLinesSnapshotTheMainMenuOnTheFirstStart)
 {
-    EXPECT_EQ(run("input THR -100\nwait 4000\nkey ENT\nkey DOWN\nsnapshot menu.png\n"), RUNNER_OK) << contents(err);
+    EXPECT_EQ(run_and_look("input THR -100\nwait 4000\nkey ENT\nkey DOWN\nsnapshot menu.png\n",
+                           [] {
+                               EXPECT_EQ(PAGE_GetCurrentPage(), PAGEID_MENU);
+                               EXPECT_EQ(PAGE_OpenDialog(), DIALOG_NONE);
+                           }),
+              RUNNER_OK)
+        << contents(err);
     EXPECT_EQ(contents(err), "");
-    EXPECT_EQ(PAGE_GetCurrentPage(), PAGEID_MENU);
-    EXPECT_EQ(PAGE_OpenDialog(), DIALOG_NONE);
     const PngFile png = read_png(scratch.path() + "/menu.png");
     ASSERT_TRUE(png.ok);
     ASSERT_EQ(png.pixels.size(), Gui.image.size());
@@ -266,17 +304,20 @@ TEST_F(Runner, TheReadmeLinesSnapshotTheMainMenuOnTheFirstStart)
    models 21 to 30, each under its own name, and no more. */
 TEST_F(Runner, TheLoadListEndsWithTheDefaultModels)
 {
-    EXPECT_EQ(run("wait 4000\nkey ENT\nkey ENT\nkey ENT\nkey ENT\n"), RUNNER_OK) << contents(err);
-    guiListbox &list = gui_objs.u.loadsave.list;
-    ASSERT_TRUE(list.header.flags & OBJ_USED) << "no load list";
-    ASSERT_EQ(list.item_count, 30);
-    ASSERT_EQ(chdir(root().c_str()), 0); /* the rows read the other models' files */
-    EXPECT_STREQ(list.string_cb(0, list.cb_data), "1: Trainer");
-    EXPECT_STREQ(list.string_cb(19, list.cb_data), "20: Skyartec Demo");
-    for (int num = 21; num <= 30; num++)
-        EXPECT_EQ(list.string_cb(static_cast<u8>(num - 1), list.cb_data),
-                  std::to_string(num) + ": Model" + std::to_string(num));
-    ASSERT_EQ(chdir(scratch.path().c_str()), 0);
+    const auto look = [this] {
+        guiListbox &list = gui_objs.u.loadsave.list;
+        ASSERT_TRUE(list.header.flags & OBJ_USED) << "no load list";
+        ASSERT_EQ(list.item_count, 30);
+        const std::string here = scratch.path();
+        ASSERT_EQ(chdir(root().c_str()), 0); /* the rows read the other models' files */
+        EXPECT_STREQ(list.string_cb(0, list.cb_data), "1: Trainer");
+        EXPECT_STREQ(list.string_cb(19, list.cb_data), "20: Skyartec Demo");
+        for (int num = 21; num <= 30; num++)
+            EXPECT_EQ(list.string_cb(static_cast<u8>(num - 1), list.cb_data),
+                      std::to_string(num) + ": Model" + std::to_string(num));
+        ASSERT_EQ(chdir(here.c_str()), 0);
+    };
+    EXPECT_EQ(run_and_look("wait 4000\nkey ENT\nkey ENT\nkey ENT\nkey ENT\n", look), RUNNER_OK) << contents(err);
 }
 
 /* The handset clock moves by exactly the waits, and the firmware's output
@@ -402,6 +443,257 @@ TEST_F(Runner, QuitPowersOffWithItsSaves)
     ASSERT_EQ(rmdir((tx_path() + ".tmp").c_str()), 0);
     EXPECT_EQ(run("wait 300\n"), RUNNER_OK);
     EXPECT_EQ(read_file(tx_path()), tx);
+}
+
+/* The keys that open the USB page and turn its drive on, and those that
+   start the stick calibration on the transmitter configuration page (the
+   bundled model 1 binds for 12 s first). Both wait in loops of their own in
+   place of the main loop. */
+const std::string TO_USB_WAIT = "wait 12000\nkey ENT\nkey DOWN\nkey DOWN\nkey ENT\nkey ENT\nwait 300\n";
+const std::string TO_CALIBRATION = "wait 12000\nkey ENT\nkey DOWN\nkey ENT\nkey ENT\nkey DOWN\nkey DOWN\nkey ENT\nwait 500\n";
+
+/* The built program on a script file, stopped after 30 s if it hangs
+   (status 124 then). */
+struct ProgramRun {
+    int status;
+    std::string out, err;
+};
+ProgramRun run_program(const std::string &script)
+{
+    write_file("script.txt", script);
+    const std::string command = std::string("timeout 30 ") + VELMORA_BINARY_DIR +
+                                "/velmora-run --root filesystem/zere10 --script script.txt > out.txt 2> err.txt";
+    const int status = system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file("out.txt"), read_file("err.txt")};
+}
+
+/* The loops that wait in place of the main loop take the script's lines
+   as the main loop does: their keys come, a quit in them is the power-off
+   with its saves, and a script that ends in them ends the run with its
+   status. A missing language file sets language 0, so the settings have
+   changed and a power-off saves them. */
+TEST_F(Runner, LoopsInPlaceOfTheMainLoopTakeTheScriptsLines)
+{
+    constexpr const char *WAIT_ENDED = "Pressed\nWait Release\nReleased\n";
+    constexpr const char *CALIBRATED = "Input 1: Max: ";
+    struct Case {
+        const char *what;
+        std::string script;
+        int status;
+        bool saved;
+        const char *printed;      /* null: nothing looked for */
+        const char *not_printed;  /* null: nothing looked for */
+    };
+    const Case cases[] = {
+        {"the USB wait left by its key", TO_USB_WAIT + "key ENT\nwait 300\nkey EXIT\nwait 300\nquit\n", RUNNER_OK,
+         true, WAIT_ENDED, nullptr},
+        {"quit in the USB wait", TO_USB_WAIT + "quit\n", RUNNER_OK, true, "Wait Press\n", "Pressed\n"},
+        {"the script ends in the USB wait", TO_USB_WAIT, RUNNER_OK, false, "Wait Press\n", "Pressed\n"},
+        {"the script ends in the USB wait after a bad line", TO_USB_WAIT + "bogus\n", RUNNER_PROBLEM, false,
+         "Wait Press\n", "Pressed\n"},
+        {"the calibration carried through", TO_CALIBRATION + "key ENT\nkey ENT\nkey ENT\nwait 300\nquit\n",
+         RUNNER_OK, true, CALIBRATED, nullptr},
+        {"quit in the calibration", TO_CALIBRATION + "quit\n", RUNNER_OK, true, nullptr, CALIBRATED},
+        {"the script ends in the calibration", TO_CALIBRATION + "key ENT\n", RUNNER_OK, false, nullptr, CALIBRATED},
+    };
+    const std::string bundled = read_file(tx_path());
+    std::string changed = bundled;
+    changed.replace(changed.find("language=0"), 10, "language=3");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(tx_path(), changed);
+        const ProgramRun ran = run_program(c.script);
+        EXPECT_EQ(ran.status, c.status) << ran.err;
+        const std::string tx = read_file(tx_path());
+        EXPECT_EQ(tx != changed, c.saved);
+        if (c.saved) {
+            EXPECT_NE(tx.find("language=0"), std::string::npos);
+        }
+        if (c.printed) {
+            EXPECT_NE(ran.out.find(c.printed), std::string::npos);
+        }
+        if (c.not_printed) {
+            EXPECT_EQ(ran.out.find(c.not_printed), std::string::npos);
+        }
+        /* a calibration not carried through is not kept */
+        const size_t calibration = bundled.find("[calibrate");
+        if (c.saved && c.printed != CALIBRATED) {
+            EXPECT_EQ(tx.substr(calibration), bundled.substr(calibration));
+        }
+    }
+}
+
+/* Counts the key events that reach it, and takes them. */
+int events_taken;
+u8 take_event(u32, u8, void *)
+{
+    events_taken++;
+    return 1;
+}
+
+/* A run that ends on a page whose key handlers live in the page's or its
+   widgets' memory (the USB page, a list box, a keyboard) leaves none of
+   them in the chain: with the framework's own handlers gone too, a key
+   goes to a handler registered afterwards. */
+TEST_F(Runner, TheEndOfARunLeavesNoHandlerOfItsPage)
+{
+    struct Case {
+        const char *what;
+        std::string script;
+        int button;  /* a key the page's handler takes */
+    };
+    const std::string model_setup = "wait 12000\nkey ENT\nkey ENT\nkey ENT\n";
+    const Case cases[] = {
+        {"the USB page", TO_USB_WAIT + "key ENT\nwait 300\n", BUT_ENTER},
+        {"the list box of the model chooser", model_setup + "key ENT\nwait 300\n", BUT_DOWN},
+        {"the keyboard of the model name", model_setup + "key DOWN\nkey ENT\nwait 300\n", BUT_DOWN},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(run(c.script), RUNNER_OK) << contents(err);
+        PAGE_HandleButtons(0);
+        GUI_HandleButtons(0);
+        buttonAction_t later = {};
+        BUTTON_RegisterCallback(&later, BUTTON_MASK(c.button), BUTTON_PRESS, take_event, nullptr);
+        events_taken = 0;
+        Gui.buttons = BUTTON_MASK(c.button);
+        BUTTON_Handler();
+        Gui.buttons = 0;
+        EXPECT_EQ(events_taken, 1);
+        /* the release goes to the taker of the press, which wants none (a
+           handler left behind would act on it) */
+        if (events_taken == 1)
+            BUTTON_Handler();
+        BUTTON_UnregisterCallback(&later);
+        HEADLESS_UndoStartup();
+    }
+}
+
+/* A start begins with an empty chain: a handler some earlier run left in
+   it sees none of the new run's keys (a trim key, which the framework's
+   handlers leave to the trims, included). */
+TEST_F(Runner, AStartBeginsWithAnEmptyKeyChain)
+{
+    buttonAction_t left_behind = {};
+    BUTTON_RegisterCallback(&left_behind, 0xFFFFFFFF,
+                            BUTTON_PRESS | BUTTON_RELEASE | BUTTON_LONGPRESS | BUTTON_PRIORITY, take_event, nullptr);
+    events_taken = 0;
+    EXPECT_EQ(run("wait 12000\nkey TRIMLV+\nkey ENT\nkey DOWN\nkey EXIT\nwait 300\n"), RUNNER_OK) << contents(err);
+    BUTTON_UnregisterCallback(&left_behind);
+    EXPECT_EQ(events_taken, 0);
+}
+
+/* The state letter of a process ('S': asleep, as on a read), '?' when gone. */
+char process_state(pid_t pid)
+{
+    const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    const size_t end_of_name = stat.rfind(')');
+    return end_of_name == std::string::npos || end_of_name + 2 >= stat.size() ? '?' : stat[end_of_name + 2];
+}
+
+/* The wait status of the child, or -1 when it still runs after 10 s (it is
+   killed then). */
+int wait_status_of(pid_t pid)
+{
+    for (int i = 0; i < 1000; i++) {
+        int status;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return status;
+        usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+/* SIGTERM, SIGINT and SIGHUP to the built program, while it waits for the
+   next line of its script on a pipe, are the power-off with its saves and
+   status 0. A missing language file sets language 0: the settings have
+   changed. */
+TEST_F(Runner, AStopSignalIsThePowerOffWithItsSaves)
+{
+    const std::string program = std::string(VELMORA_BINARY_DIR) + "/velmora-run";
+    std::string changed = read_file(tx_path());
+    changed.replace(changed.find("language=0"), 10, "language=3");
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        write_file(tx_path(), changed);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            dup2(fds[0], STDIN_FILENO);
+            close(fds[0]);
+            close(fds[1]);
+            const int output = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(output, STDOUT_FILENO);
+            dup2(output, STDERR_FILENO);
+            execl(program.c_str(), program.c_str(), "--root", "filesystem/zere10", "--script", "-", nullptr);
+            _exit(127);
+        }
+        close(fds[0]);
+        ASSERT_EQ(write(fds[1], "wait 300\n", 9), 9);
+        for (int i = 0; i < 1000 && process_state(pid) != 'S'; i++)
+            usleep(10000);
+        EXPECT_EQ(process_state(pid), 'S') << "the runner does not wait for its next line";
+        kill(pid, sig);
+        const int status = wait_status_of(pid);
+        close(fds[1]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == RUNNER_OK)
+            << "wait status " << status << "\n" << read_file("out.txt");
+        EXPECT_NE(read_file(tx_path()).find("language=0"), std::string::npos) << "saved at the power-off";
+    }
+}
+
+/* Stand-in pages whose event, from its third call on, runs a loop that
+   serves nothing: not the power switch, not the script. */
+int spin_calls;
+void still_page(int) {}
+void spinning_event(void)
+{
+    if (++spin_calls < 3)
+        return;
+    for (;;)
+        CLOCK_WaitTick();
+}
+
+/* A loop that takes no script line (none of the handset's does) ends the
+   run after a minute of handset time, with its message and status 3,
+   rather than holding the runner for ever. */
+TEST_F(Runner, ALoopThatTakesNoScriptLineEndsTheRun)
+{
+    std::array<page, PAGEID_LAST> table{};
+    for (page &p : table)
+        p = {still_page, spinning_event, nullptr, ""};
+    EXPECT_EXIT(
+        {
+            alarm(20); /* the loop would otherwise never end */
+            spin_calls = 0;
+            PAGE_SetTable(table.data());
+            run("wait 1000\nquit\n");
+        },
+        ::testing::ExitedWithCode(RUNNER_PROBLEM), "");
+    const std::string messages = contents(err);
+    EXPECT_NE(messages.find("the handset runs a loop that takes no script line"), std::string::npos) << messages;
+}
+
+/* A root locked by another copy: the runner's own message goes to standard
+   error like its others, standard output holds only what the firmware
+   printed. */
+TEST_F(Runner, RootInUseIsSaidOnStandardError)
+{
+    const int other_copy = open(root().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(other_copy, 0);
+    ASSERT_EQ(flock(other_copy, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EXIT(run("wait 100\n"), ::testing::ExitedWithCode(RUNNER_USAGE), "");
+    close(other_copy);
+    const std::string messages = contents(err);
+    EXPECT_NE(messages.find("velmora-run: filesystem root "), std::string::npos) << messages;
+    EXPECT_NE(messages.find("/filesystem/zere10 is in use by another copy of the program\n"), std::string::npos)
+        << messages;
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), '\n'), 1) << messages;
+    EXPECT_EQ(contents(out).find("in use"), std::string::npos) << contents(out);
 }
 
 /* The built program, with its real exit status and output streams. */

@@ -5,7 +5,6 @@
 #include "buttons.h"
 #include "config/language.h"
 #include "config/tx.h"
-#include "main.h"
 #include "music.h"
 #include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
@@ -397,7 +396,8 @@ bool calibrating(void)
 
 /* Runs in place of the main loop until the calibration ends: the radio is
    stopped, the mixer goes on in the tick, and only the keys, the screen
-   and the power switch are served. */
+   and the power switch (with the window and the outside input) are
+   served. The power switch is the main loop's power-off. */
 void calibrate_sticks(void)
 {
     auto &s = state();
@@ -421,7 +421,7 @@ void calibrate_sticks(void)
             /* an unfinished calibration is not kept; the rest is saved as at any power-off */
             memcpy(Transmitter.calibration, s.kept, sizeof s.kept);
             BUTTON_UnregisterCallback(&s.keys);
-            MAIN_Exit(MAIN_SaveChanged());
+            PWR_PowerOff();
         }
         if (priority_ready & 1) {
             BUTTON_Handler();

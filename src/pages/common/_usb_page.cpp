@@ -2,7 +2,6 @@
    ENTER wait loops that hold the handset while the drive is active. */
 #include "pages/common/_usb_page.h"
 
-#include "main.h"
 #include "target.h"
 #include "target/zud_orov10/capabilities.h"
 
@@ -41,8 +40,9 @@ void wait_release(void)
 }
 
 /* Polls once a tick until ENTER is in the wanted state; only the buttons,
-   the watchdog and the power switch are served meanwhile. Turning the
-   power off saves what changed, as at any other power-off. */
+   the watchdog and the power switch (with the window and the outside
+   input) are served meanwhile. Turning the power off is the main loop's
+   power-off, with its saves. */
 void wait_enter(bool pressed)
 {
     for (;;) {
@@ -51,7 +51,7 @@ void wait_enter(bool pressed)
         if (held == pressed)
             return;
         if (PWR_CheckPowerSwitch())
-            MAIN_Exit(MAIN_SaveChanged());
+            PWR_PowerOff();
         CLOCK_WaitTick();
     }
 }

@@ -14,6 +14,8 @@ void HEADLESS_SetClock(u32 ms);
 /* Advances the clock by one millisecond n times, running the tick each time.
    Code that spins reading the clock also advances it, a tick per 1000 reads. */
 void HEADLESS_Tick(unsigned n = 1);
+/* Called after every tick of HEADLESS_Tick, outside the tick (null: none). */
+void HEADLESS_SetTickObserver(void (*observer)(void));
 /* Returns what was printed since the last call (or reset) and forgets it. */
 std::string HEADLESS_TakeOutput(void);
 /* Queues a key event; an event pass of the window (WINDOW_Check) takes in

@@ -30,6 +30,12 @@ struct ScriptedKey {
 std::deque<ScriptedKey> scripted_keys;
 size_t seen_upto;  /* output before this offset has released its events */
 bool tick_running;
+void (*tick_observer)(void);
+}
+
+void HEADLESS_SetTickObserver(void (*observer)(void))
+{
+    tick_observer = observer;
 }
 
 void HEADLESS_Reset(void)
@@ -63,6 +69,8 @@ void HEADLESS_Tick(unsigned n)
         now_ms++;
         polls = 0;
         ALARMhandler();
+        if (tick_observer)
+            tick_observer();
     }
 }
 

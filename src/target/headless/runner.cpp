@@ -1,7 +1,8 @@
-/* The headless runner's run: start-up, script lines through the control
-   channel, the clock and main loop between them, output and exit status. */
+/* The headless runner's run: start-up, script lines taken as the handset's
+   outside input by its loops, the clock, output and exit status. */
 #include "runner.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -9,11 +10,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "buttons.h"
+#include "gui/gui.h"
 #include "headless.h"
 #include "main.h"
+#include "pages/128x64x1/pages.h"
 #include "misc.h"
 #include "target.h"
 #include "target/common/emu/control.h"
+#include "target/common/emu/control_pace.h"
 #include "target/common/emu/emu.h"
 #include "target/common/emu/printf.h"
 
@@ -22,7 +27,10 @@ namespace {
 constexpr char PROGRAM[] = "velmora-run";
 /* Handset time a power-off is given before the runner gives up on it. */
 constexpr u32 POWER_OFF_LIMIT_MS = 60000;
-constexpr int KEY_SCAN_LIMIT_MS = 1000;  /* a key line waits at most so long for its scan */
+constexpr u32 KEY_SCAN_LIMIT_MS = 1000;  /* a key line waits at most so long for its scan */
+/* Handset time a loop may run without serving the script before the
+   runner gives up on it (every loop of the handset serves it far sooner). */
+constexpr u32 SERVE_LIMIT_MS = 60000;
 /* Room of a printed line looked at for diagnostics; a longer one is looked
    at in parts that overlap by the longest pattern. */
 constexpr int OUTPUT_LINE = 512;
@@ -48,6 +56,12 @@ struct Run {
     char start_dir[PATH_MAX];
     char pending[OUTPUT_LINE];  /* the printed line not yet ended */
     int pending_len;
+    FILE *script;      /* the script being taken; null for lines given one by one */
+    int script_line;   /* lines of it read */
+    ControlPace pace;  /* what the lines taken hold back */
+    bool serving;      /* lines are being taken (within RUNNER_Script, _Line, _Wait) */
+    u32 served_at;     /* when the script was last served */
+    bool lines_done;   /* the lines given are taken and their waits kept */
 };
 Run run;
 
@@ -63,14 +77,18 @@ constexpr const char USAGE[] =
     "  --help         this text\n"
     "\n"
     "At the end of a script without 'quit' the runner ends without powering off\n"
-    "(nothing is saved); 'quit' is the normal power-off with its saves.\n"
+    "(nothing is saved), also when the handset then waits in a loop of its own\n"
+    "(the USB drive, the stick calibration); 'quit' is the normal power-off with\n"
+    "its saves, and so is SIGTERM, SIGINT or SIGHUP (a second one ends at once).\n"
     "\n"
     "Exit status:\n"
     "  0  the script ran and the firmware printed no diagnostic\n"
     "  1  the power-off at 'quit' could not save the changed files\n"
     "  2  bad options, a missing root or script, or the root in use by another copy\n"
     "  3  the firmware printed a diagnostic line, or a script line was bad or\n"
-    "     could not be carried out (its message on standard error)\n";
+    "     could not be carried out (a key no button scan takes, a quit the\n"
+    "     handset does not power off at: the run ends there)\n"
+    "The runner's own messages go to standard error.\n";
 
 void message(const char *text)
 {
@@ -78,6 +96,15 @@ void message(const char *text)
         fprintf(run.err, "%s:%d: %s\n", run.script_name, run.line_number, text);
     else
         fprintf(run.err, "%s: %s\n", PROGRAM, text);
+}
+
+/* A root another copy holds is the runner's own message, like its others;
+   the firmware then ends with the status of that case. */
+void say_root_in_use(const char *where)
+{
+    char text[CONTROL_MESSAGE_LEN + PATH_MAX];
+    tfp_snprintf(text, sizeof text, "filesystem root %s is in use by another copy of the program", where);
+    message(text);
 }
 
 /* The first diagnostic is named on err, after the script line it followed. */
@@ -141,16 +168,147 @@ void at_exit(int status, void *)
         _exit(RUNNER_PROBLEM);
 }
 
-/* One main-loop pass when one is due, as MAIN_Run waits for it, else one
-   tick of the clock. */
+void end_in_loop(void);
+void serve_script(void);
+
+/* One main-loop pass when one is due, as MAIN_Run waits for it, else the
+   due script lines and one tick of the clock. */
 void step(void)
 {
     if (priority_ready) {
         EventLoop();
         drain_output();
     } else {
-        HEADLESS_Tick(1);
+        serve_script();
+        if (!run.lines_done)
+            HEADLESS_Tick(1);
     }
+}
+
+/* The handset runs until the lines given are taken and what they hold
+   back has passed: the end of a script, a line or a wait. */
+void run_lines(void)
+{
+    run.lines_done = false;
+    run.serving = true;
+    run.served_at = CLOCK_getms();
+    while (!run.lines_done)
+        step();
+    run.serving = false;
+    run.lines_done = false;
+}
+
+/* The next line of the script (its end cut off), false at its end. A zero
+   byte is noted at its column from 1 (0: none). A read that a stop signal
+   broke off is no end: no line, and the power-off comes next. */
+bool read_line(FILE *script, char *line, int size, int *nul_at, bool *stopped)
+{
+    int c = getc(script);
+    if (c == EOF && ferror(script) && errno == EINTR) {
+        clearerr(script);
+        *stopped = true;
+        return false;
+    }
+    if (c == EOF)
+        return false;
+    int n = 0;
+    *nul_at = 0;
+    while (c != EOF && c != '\n') {
+        if (c == '\0' && !*nul_at)
+            *nul_at = n + 1;
+        if (n < size - 1)
+            line[n++] = static_cast<char>(c);
+        c = getc(script);
+    }
+    line[n] = '\0';
+    return true;
+}
+
+/* A line that cannot be carried out ends the run: its message, status 3. */
+void cannot_carry_out(const char *text)
+{
+    message(text);
+    run.problem = true;
+    run.lines_done = true;
+}
+
+/* Parses and carries out one line, noting what it holds back; 0 for a bad
+   line (its message on err). */
+int take_line(const char *line, int number)
+{
+    run.line_number = number;
+    ControlCommand cmd;
+    char text[CONTROL_MESSAGE_LEN];
+    if (!CONTROL_Parse(line, &cmd, text, sizeof text) || !CONTROL_Apply(&cmd, text, sizeof text)) {
+        message(text);
+        run.problem = true;
+        return 0;
+    }
+    drain_output();
+    CONTROL_PaceAfter(&run.pace, &cmd);
+    return 1;
+}
+
+/* The script as an input source: at every power-switch check (the main
+   loop's and those of the loops that wait in its place) and between the
+   runner's ticks, the lines that are due are taken. Called again after the
+   lines were done, the handset is in a loop that does not come back to the
+   runner: the run ends there, as at the end of a script. */
+void serve_script(void)
+{
+    if (!run.active || !run.serving || EMU_StopRequested())
+        return;
+    run.served_at = CLOCK_getms();
+    drain_output();
+    if (run.lines_done)
+        end_in_loop();
+    if (CONTROL_KeyUnseenFor(&run.pace, KEY_SCAN_LIMIT_MS)) {
+        cannot_carry_out("no button scan took the key");
+        return;
+    }
+    if (run.pace.quit && CLOCK_getms() - run.pace.quit_at >= POWER_OFF_LIMIT_MS) {
+        cannot_carry_out("the handset did not power off");
+        return;
+    }
+    while (!CONTROL_HeldBack(&run.pace)) {
+        char line[CONTROL_LINE_MAX + 3];
+        int nul_at;
+        bool stopped = false;
+        if (!run.script || !read_line(run.script, line, sizeof line, &nul_at, &stopped)) {
+            run.lines_done = !stopped;
+            return;
+        }
+        run.script_line++;
+        if (nul_at) {
+            run.line_number = run.script_line;
+            char text[CONTROL_MESSAGE_LEN];
+            tfp_snprintf(text, sizeof text, "the line holds a byte that is not text (0x00 at column %d)", nul_at);
+            message(text);
+            run.problem = true;
+            continue;
+        }
+        take_line(line, run.script_line);
+    }
+    fflush(run.out);
+}
+
+/* After every tick: a loop that has served no script line for so long
+   would hold the runner for ever; the run ends there, with a message. */
+void watch_serving(void)
+{
+    if (!run.active || !run.serving || CLOCK_getms() - run.served_at < SERVE_LIMIT_MS)
+        return;
+    drain_output();
+    message("the handset runs a loop that takes no script line");
+    run.problem = true;
+    end_in_loop();
+}
+
+/* The end of the lines inside a loop that waits in place of the main loop:
+   the run ends as it does at the end of a script, and the process with it. */
+void end_in_loop(void)
+{
+    PWR_Exit(RUNNER_End());
 }
 
 bool is_directory(const char *path)
@@ -209,84 +367,44 @@ int RUNNER_Start(const char *root, FILE *out, FILE *err)
     }
     CONTROL_SetBaseDir(run.start_dir);
     CONTROL_Reset();
+    EMU_SetRootInUseReport(say_root_in_use);
     if (!handler_set) {
         on_exit(at_exit, nullptr);
         handler_set = true;
     }
     run.active = true;
     HEADLESS_Reset();
+    EMU_CatchStopSignals();
     MAIN_Startup();
     drain_output();
     /* the main loop's first pass comes at once */
     while (priority_ready)
         step();
+    EMU_SetInputSource(serve_script);
+    HEADLESS_SetTickObserver(watch_serving);
     return 1;
 }
 
 void RUNNER_Wait(u32 ms)
 {
-    const u32 end = CLOCK_getms() + ms;
-    while (static_cast<s32>(CLOCK_getms() - end) < 0)
-        step();
+    CONTROL_PaceWait(&run.pace, ms);
+    run_lines();
 }
 
 int RUNNER_Line(const char *line, int number)
 {
-    run.line_number = number;
-    ControlCommand cmd;
-    char text[CONTROL_MESSAGE_LEN];
-    if (!CONTROL_Parse(line, &cmd, text, sizeof text) || !CONTROL_Apply(&cmd, text, sizeof text)) {
-        message(text);
-        run.problem = true;
-        return 0;
-    }
-    drain_output();
-    if (cmd.kind == CONTROL_WAIT)
-        RUNNER_Wait(static_cast<u32>(cmd.values[0]));
-    if (cmd.kind == CONTROL_KEY || cmd.kind == CONTROL_HOLD || cmd.kind == CONTROL_RELEASE) {
-        /* as on the channel of the window: the next line once a scan has seen it */
-        for (int i = 0; Gui.unseen_presses && i < KEY_SCAN_LIMIT_MS; i++)
-            RUNNER_Wait(1);
-        RUNNER_Wait(CONTROL_KEY_GAP_MS);
-    }
-    if (cmd.kind == CONTROL_QUIT) {
-        /* the power-off ends the process in the next pass */
-        RUNNER_Wait(POWER_OFF_LIMIT_MS);
-        message("the handset did not power off");
-        run.problem = true;
-    }
+    const int ok = take_line(line, number);
+    run_lines();
     fflush(run.out);
-    return 1;
+    return ok;
 }
 
 void RUNNER_Script(FILE *script)
 {
-    char line[CONTROL_LINE_MAX + 3];
-    int number = 0;
-    for (;;) {
-        int c = getc(script);
-        if (c == EOF)
-            return;
-        int n = 0, nul_at = 0;
-        while (c != EOF && c != '\n') {
-            if (c == '\0' && !nul_at)
-                nul_at = n + 1;
-            if (n < static_cast<int>(sizeof line) - 1)
-                line[n++] = static_cast<char>(c);
-            c = getc(script);
-        }
-        line[n] = '\0';
-        number++;
-        if (nul_at) {
-            run.line_number = number;
-            char text[CONTROL_MESSAGE_LEN];
-            tfp_snprintf(text, sizeof text, "the line holds a byte that is not text (0x00 at column %d)", nul_at);
-            message(text);
-            run.problem = true;
-            continue;
-        }
-        RUNNER_Line(line, number);
-    }
+    run.script = script;
+    run.script_line = 0;
+    run_lines();
+    run.script = nullptr;
 }
 
 int RUNNER_End(void)
@@ -296,11 +414,23 @@ int RUNNER_End(void)
     CLOCK_ClearMsecCallback(LOW_PRIORITY);
     CLOCK_StopTimer();
     priority_ready = 0;
+    EMU_SetInputSource(nullptr);
+    HEADLESS_SetTickObserver(nullptr);
+    EMU_ReleaseStopSignals();
+    run.serving = false;
+    /* the page's and its widgets' key handlers live in their memory, which
+       the next start reuses: the page is left, its objects removed (a list
+       box or keyboard unregisters with them) and the chain emptied */
+    PAGE_Exit();
+    PAGE_SetModal(0);
+    GUI_RemoveAllObjects();
+    BUTTON_Init();
     flush_pending();
     fflush(run.err);
     run.active = false;
     run.line_number = 0;
     EMU_SetRoot(nullptr); /* the next start in this process finds the bundled root */
+    EMU_SetRootInUseReport(nullptr);
     if (run.start_dir[0] && chdir(run.start_dir) != 0)
         message("could not go back to the directory the run started in");
     return run.problem ? RUNNER_PROBLEM : RUNNER_OK;

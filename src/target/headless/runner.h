@@ -32,12 +32,22 @@ int RUNNER_Main(int argc, char *const argv[], FILE *in, FILE *out, FILE *err);
 
 /* The steps of RUNNER_Main. Start: the firmware started on root (a
    filesystem root, the folder of tx.ini and models/), snapshots relative to
-   the current directory: 1, or 0 with a message on err. */
+   the current directory: 1, or 0 with a message on err.
+   The lines of a script are an input source of the handset: the main loop
+   and every loop that waits in its place (the USB wait, the stick
+   calibration, the shutdown tune) take the lines that are due at their
+   power-switch checks. The calls below run the handset until the lines
+   given are taken and what they hold back has passed. When that happens
+   inside a loop that waits in place of the main loop, the run ends there
+   as RUNNER_End ends it, and the process with its status. */
 int RUNNER_Start(const char *root, FILE *out, FILE *err);
 /* One script line (number counted from 1, for the messages): parsed,
    carried out, and a wait run; 0 for a bad line (its message on err). */
 int RUNNER_Line(const char *line, int number);
-/* Every line of script until its end or a "quit". */
+/* Every line of script until its end or a "quit". A line that cannot be
+   carried out (a key no button scan takes within a second, a quit after
+   which the handset does not power off) ends the script with its message
+   and status RUNNER_PROBLEM. */
 void RUNNER_Script(FILE *script);
 /* The handset runs ms milliseconds: ticks and main-loop passes as the
    program runs them. */

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "target.h"
+#include "target/common/emu/control_pace.h"
 #include "target/common/emu/emu.h"
 #include "target/common/emu/printf.h"
 
@@ -27,11 +28,7 @@ struct Channel {
     int fill = 0;
     bool skipping = false;  /* the rest of an overlong line is dropped */
     u32 line = 0;           /* number of the last line begun */
-    bool waiting = false;
-    u32 wait_until = 0;
-    bool key_pending = false;  /* a key line's press is still to be seen */
-    bool key_seen = false;
-    u32 key_seen_at = 0;
+    ControlPace pace = {};
 };
 
 Channel channel;
@@ -62,37 +59,12 @@ void take_line(const char *text, int n)
         report(channel.line, message);
         return;
     }
-    if (cmd.kind == CONTROL_KEY || cmd.kind == CONTROL_HOLD || cmd.kind == CONTROL_RELEASE) {
-        channel.key_pending = true;
-        channel.key_seen = false;
-    }
-    if (cmd.kind == CONTROL_WAIT && cmd.values[0] > 0) {
-        channel.waiting = true;
-        channel.wait_until = CLOCK_getms() + static_cast<u32>(cmd.values[0]);
-    }
+    CONTROL_PaceAfter(&channel.pace, &cmd);
 }
 
-/* No line is taken while a wait runs or a key line's press is unseen */
 bool held_back(void)
 {
-    const u32 now = CLOCK_getms();
-    if (channel.waiting) {
-        if (static_cast<s32>(now - channel.wait_until) < 0)
-            return true;
-        channel.waiting = false;
-    }
-    if (channel.key_pending) {
-        if (Gui.unseen_presses)
-            return true;
-        if (!channel.key_seen) {
-            channel.key_seen = true;
-            channel.key_seen_at = now;
-        }
-        if (now - channel.key_seen_at < CONTROL_KEY_GAP_MS)
-            return true;
-        channel.key_pending = false;
-    }
-    return false;
+    return CONTROL_HeldBack(&channel.pace);
 }
 
 /* Takes the whole lines in the buffer until one holds the rest back */
@@ -204,7 +176,7 @@ void CONTROL_Service(void)
 
 int CONTROL_ChannelOpen(void)
 {
-    return channel.fd >= 0 || channel.fill > 0 || channel.waiting;
+    return channel.fd >= 0 || channel.fill > 0 || channel.pace.waiting;
 }
 
 void CONTROL_CloseChannel(void)

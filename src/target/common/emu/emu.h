@@ -74,7 +74,26 @@ extern u16 battery_mv;
    directory the program started in, unless another one (relative to that
    directory, or absolute) is set before; null or "" sets that one again.
    1, or 0 when the path does not fit (the root stays as it was). */
+constexpr char EMU_DEFAULT_ROOT[] = "filesystem/zere10";
 int EMU_SetRoot(const char *path);
+/* How a copy that finds its root locked by another is told so before it
+   ends (where: the root, escaped): by default a line on standard output;
+   null sets that again. */
+void EMU_SetRootInUseReport(void (*report)(const char *where));
+
+/* The outside input PWR_CheckPowerSwitch serves after the window's events:
+   the window registers its control channel, the runner its script; null
+   for none. */
+void EMU_SetInputSource(void (*serve)(void));
+
+/* SIGTERM, SIGINT and SIGHUP: the first one is the power switch turned off
+   (the power-off with its saves follows at the next power-switch check, and
+   the outside input is no longer served); a second one ends the program at
+   once. Release puts back what was there before the catch. */
+void EMU_CatchStopSignals(void);
+void EMU_ReleaseStopSignals(void);
+/* 1 once a stop signal has come */
+int EMU_StopRequested(void);
 
 /* Keyboard and pointer translation (the window and the tests feed these). */
 int EMU_KeyDown(const char *text, int key, int shift);

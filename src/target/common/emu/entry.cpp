@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "main.h"
@@ -53,7 +54,10 @@ constexpr const char HELP[] =
     "                     joystick (/dev/input/js0); joystick.ini in the\n"
     "                     filesystem root changes its assignment.\n"
     "  --help             show this text and end.\n"
-    "Relative paths are taken from the directory the program was started in.\n";
+    "Relative paths are taken from the directory the program was started in.\n"
+    "SIGTERM, SIGINT and SIGHUP power off as the power key does, saving what\n"
+    "changed (status 0, or 1 when a save failed); a second one ends at once.\n"
+    "Exit status 2: bad options, a --root that is not there, or the root in use.\n";
 
 struct Options {
     const char *root = nullptr;
@@ -106,6 +110,12 @@ int parse_options(int argc, char **argv, Options *options, char *message, int le
     return 1;
 }
 
+bool is_directory(const char *path)
+{
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -126,15 +136,28 @@ int main(int argc, char **argv)
     if (!getcwd(start_dir, sizeof start_dir) || !CONTROL_SetBaseDir(start_dir))
         fprintf(stderr, "%s: the start directory is unknown; snapshot paths are taken from the filesystem root\n",
                 PROGRAM);
+    /* a root the user named must be there; without one, a missing bundled
+       root is the handset without its files: the USB mode at start */
+    if (options.root && !is_directory(options.root)) {
+        fprintf(stderr, "%s: no filesystem root at %s\n", PROGRAM, MISC_Escaped<PATH_MAX>(options.root).text);
+        return EXIT_USAGE;
+    }
     if (options.root && !EMU_SetRoot(options.root)) {
         fprintf(stderr, "%s: the root path is too long\n", PROGRAM);
         return EXIT_USAGE;
     }
-    if (options.control && !CONTROL_OpenChannel(options.control, message, sizeof message))
-        fprintf(stderr, "%s\n", message);
+    if (!options.root && !is_directory(EMU_DEFAULT_ROOT))
+        fprintf(stderr, "%s: no filesystem found at %s; starting in USB mode\n", PROGRAM, EMU_DEFAULT_ROOT);
+    if (options.control) {
+        if (CONTROL_OpenChannel(options.control, message, sizeof message))
+            EMU_SetInputSource(CONTROL_Service);
+        else
+            fprintf(stderr, "%s\n", message);
+    }
     if (options.joystick && !JOYSTICK_Open(options.joystick, message, sizeof message))
         fprintf(stderr, "%s\n", message);
 
+    EMU_CatchStopSignals();
     MAIN_Startup();
     if (JOYSTICK_IsOpen() && !JOYSTICK_ReadMapping(message, sizeof message))
         fprintf(stderr, "%s\n", message);

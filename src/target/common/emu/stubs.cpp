@@ -2,6 +2,8 @@
    directory listing, backlight and contrast, and the idle drivers. */
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -11,7 +13,6 @@
 
 #include "misc.h"
 #include "target.h"
-#include "target/common/emu/control_channel.h"
 #include "target/common/emu/emu.h"
 
 volatile s16 ppmChannels[8];
@@ -21,10 +22,72 @@ u16 battery_mv = EMU_BATTERY_MV;
 namespace {
 DIR *dh;
 int root_fd = -1;  /* the locked filesystem root */
-constexpr char DEFAULT_ROOT[] = "filesystem/zere10";
 char root[PATH_MAX] = "filesystem/zere10";
 
 void lock_root(void);
+
+void print_root_in_use(const char *where)
+{
+    tfp_printf("Filesystem root %s is in use by another copy of the program\n", where);
+}
+void (*report_root_in_use)(const char *where) = print_root_in_use;
+void (*input_source)(void);
+void (*registered_power_off)(void);
+
+/* A stop signal asks for the power-off, which the next power-switch check
+   starts; a second one ends the program at once, by its default action. */
+constexpr int STOP_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
+volatile sig_atomic_t stop_requested;
+struct sigaction stop_saved[std::size(STOP_SIGNALS)];
+bool stop_caught;
+
+void stop_signal(int sig)
+{
+    if (!stop_requested) {
+        stop_requested = 1;
+        return;
+    }
+    struct sigaction deflt = {};
+    deflt.sa_handler = SIG_DFL;
+    sigemptyset(&deflt.sa_mask);
+    sigaction(sig, &deflt, nullptr);
+    raise(sig); /* delivered as the handler returns */
+}
+}
+
+void EMU_CatchStopSignals(void)
+{
+    struct sigaction action = {};
+    action.sa_handler = stop_signal;
+    sigemptyset(&action.sa_mask);
+    for (const int sig : STOP_SIGNALS)
+        sigaddset(&action.sa_mask, sig);
+    /* no restart: a blocking read (a script on a pipe) gives way to it */
+    action.sa_flags = 0;
+    stop_requested = 0;
+    for (size_t i = 0; i < std::size(STOP_SIGNALS); i++)
+        sigaction(STOP_SIGNALS[i], &action, stop_caught ? nullptr : &stop_saved[i]);
+    stop_caught = true;
+}
+
+void EMU_ReleaseStopSignals(void)
+{
+    if (!stop_caught)
+        return;
+    for (size_t i = 0; i < std::size(STOP_SIGNALS); i++)
+        sigaction(STOP_SIGNALS[i], &stop_saved[i], nullptr);
+    stop_caught = false;
+    stop_requested = 0;
+}
+
+int EMU_StopRequested(void)
+{
+    return stop_requested;
+}
+
+void EMU_SetRootInUseReport(void (*report)(const char *where))
+{
+    report_root_in_use = report ? report : print_root_in_use;
 }
 
 /* A button released before any scan saw it reads as held this once. */
@@ -41,14 +104,32 @@ u32 ScanButtons(void)
 
 void PWR_Init(void) {}
 
+void EMU_SetInputSource(void (*serve)(void))
+{
+    input_source = serve;
+}
+
 /* The main loop and the loops that wait outside it look here between their
-   drawings, so the control channel's lines (a snapshot among them) are
-   taken here and never in the middle of a picture. */
+   drawings, so the outside input's lines (a snapshot among them) are taken
+   here and never in the middle of a picture. */
 int PWR_CheckPowerSwitch(void)
 {
     WINDOW_Check();
-    CONTROL_Service();
-    return Gui.powerdown;
+    if (input_source && !stop_requested)
+        input_source();
+    return Gui.powerdown || stop_requested;
+}
+
+void PWR_SetPowerOff(void (*power_off)(void))
+{
+    registered_power_off = power_off;
+}
+
+void PWR_PowerOff(void)
+{
+    if (registered_power_off)
+        registered_power_off();
+    PWR_Shutdown();
 }
 
 void PWR_Shutdown(void)
@@ -70,7 +151,7 @@ u16 PWR_ReadVoltage(void)
 int EMU_SetRoot(const char *path)
 {
     if (!path || !path[0])
-        path = DEFAULT_ROOT;
+        path = EMU_DEFAULT_ROOT;
     if (strlen(path) >= sizeof root)
         return 0;
     memcpy(root, path, strlen(path) + 1);
@@ -167,8 +248,7 @@ void lock_root(void)
     if (!getcwd(where, sizeof where))
         tfp_snprintf(where, sizeof where, "%s", root);
     char shown[ESCAPED_SIZE(PATH_MAX)];
-    tfp_printf("Filesystem root %s is in use by another copy of the program\n",
-               MISC_EscapeText(shown, sizeof shown, where));
+    report_root_in_use(MISC_EscapeText(shown, sizeof shown, where));
     PWR_Exit(EXIT_ROOT_IN_USE);
 }
 
