@@ -258,4 +258,16 @@ inline std::string MODELTEST_TripDifferences(const struct Model &a, const struct
     return r.text;
 }
 
+/* Reads model num, writes it and reads it again: the differences, as above. */
+inline std::string MODELTEST_RoundTrip(u8 num)
+{
+    static struct Model first;
+    CONFIG_ReadModel(num);
+    first = Model;
+    if (!CONFIG_WriteModel(num))
+        return "the model could not be written\n";
+    CONFIG_ReadModel(num);
+    return MODELTEST_TripDifferences(first, Model);
+}
+
 #endif

@@ -1,0 +1,93 @@
+/* The model file's round trip: every bundled model and template read,
+   written and read again gives the same model but for what the writer
+   leaves out. */
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "config/model.h"
+#include "config/tx.h"
+#include "headless.h"
+#include "model_fixture.h"
+#include "model_trip.h"
+#include "protocol/protocol.h"
+#include "saved_globals.h"
+#include "scratch.h"
+#include "telemetry.h"
+
+namespace {
+
+constexpr int NUM_BUNDLED = 20;
+/* The number the files under test are read and written as. */
+constexpr u8 TRIP_MODEL = 21;
+
+/* Works in a scratch copy of the filesystem root with every radio module
+   present, so each protocol reads and writes its options. */
+class ModelTrip : public GlobalsTest {
+protected:
+    char old_cwd[4096] = {};
+    std::optional<ScratchDir> scratch;
+    std::vector<ProtoCmdFunc> saved_cmds;
+
+    void SetUp() override
+    {
+        ASSERT_NE(getcwd(old_cwd, sizeof old_cwd), nullptr);
+        scratch.emplace("model-trip");
+        const std::string copy = std::string("cp -r ") + VELMORA_SOURCE_DIR + "/filesystem/zere10/. .";
+        ASSERT_EQ(system(copy.c_str()), 0);
+        CONFIG_LoadTx();
+        for (auto &pin : Transmitter.module_enable)
+            pin.port = 1;
+        Transmitter.module_poweramp = 0x0F;
+        for (int p = 0; p < PROTOCOL_COUNT; p++)
+            saved_cmds.push_back(PROTOCOL_SetCmds(static_cast<enum Protocols>(p), nullptr));
+        for (int p = 0; p < PROTOCOL_COUNT; p++)
+            PROTOCOL_SetCmds(static_cast<enum Protocols>(p), saved_cmds[p]);
+        TELEMETRY_SetType(TELEM_VODU);
+        HEADLESS_Reset();
+    }
+
+    void TearDown() override
+    {
+        PROTOCOL_DeInit();
+        MODELTEST_TearDown(saved_cmds, old_cwd, scratch);
+    }
+
+    /* The round trip of text read as a model file. */
+    static std::string trip(const std::string &text)
+    {
+        char file[MODEL_FILE_LEN];
+        get_model_file(file, sizeof file, TRIP_MODEL);
+        write_file(file, text);
+        TELEMETRY_SetType(TELEM_VODU);
+        const std::string differences = MODELTEST_RoundTrip(TRIP_MODEL);
+        HEADLESS_TakeOutput();
+        return differences;
+    }
+};
+
+TEST_F(ModelTrip, EveryBundledModelReadsBackTheSame)
+{
+    for (int num = 0; num <= NUM_BUNDLED; num++) {
+        SCOPED_TRACE(num);
+        TELEMETRY_SetType(TELEM_VODU);
+        EXPECT_EQ(MODELTEST_RoundTrip(static_cast<u8>(num)), "");
+    }
+    HEADLESS_TakeOutput();
+}
+
+TEST_F(ModelTrip, EveryBundledTemplateReadAsAModelReadsBackTheSame)
+{
+    for (const char *name : {"plane.ini", "elevon.ini", "vtail.ini", "heli_120.ini", "heli_std.ini"}) {
+        SCOPED_TRACE(name);
+        const std::string text = read_file(std::string("template/") + name);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(trip(text), "");
+    }
+}
+
+} // namespace
