@@ -124,6 +124,10 @@ int radio_setting(struct Model *m, const char *name, const char *value)
             tfp_printf("Unknown protocol: %s\n", ini_quote(value).text);
             return 1;
         }
+        /* The options belong to the protocol: another protocol starts
+           from none, as a change on the model page does. */
+        if (m->protocol != protocol)
+            memset(m->proto_opts, 0, sizeof m->proto_opts);
         m->protocol = static_cast<enum Protocols>(protocol);
         PROTOCOL_Load(1);
         TELEMETRY_SetTypeByProtocol(m->protocol);

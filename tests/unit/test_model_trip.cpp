@@ -1,9 +1,10 @@
-/* The model file's round trip: every bundled model and template read,
-   written and read again gives the same model but for what the writer
-   leaves out. */
+/* The model file's round trip: every bundled model and template, and the
+   files the round-trip fuzz target found, read, written and read again
+   give the same model but for what the writer leaves out. */
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -87,6 +88,30 @@ TEST_F(ModelTrip, EveryBundledTemplateReadAsAModelReadsBackTheSame)
         const std::string text = read_file(std::string("template/") + name);
         ASSERT_FALSE(text.empty());
         EXPECT_EQ(trip(text), "");
+    }
+}
+
+/* Files the fuzz target found, cut down to what matters; each is checked
+   for its effect on the model read first, and for the round trip. */
+TEST_F(ModelTrip, FoundByTheFuzzer)
+{
+    struct Row {
+        const char *what;
+        const char *file;
+        std::function<void()> check;
+    };
+    const Row rows[] = {
+        {"a second protocol does not take the options of the first",
+         "[radio]\nprotocol=PPM\n[protocol_opts]\nCenter PW=1500\n[radio]\nprotocol=VODU\n",
+         [] { EXPECT_EQ(Model.proto_opts[0], 0) << "telemetry on, the default"; }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(trip(row.file), "");
+        write_file("models/model22.ini", row.file);
+        CONFIG_ReadModel(22);
+        HEADLESS_TakeOutput();
+        row.check();
     }
 }
 
