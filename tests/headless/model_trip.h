@@ -258,11 +258,15 @@ inline std::string MODELTEST_TripDifferences(const struct Model &a, const struct
     return r.text;
 }
 
-/* Reads model num, writes it and reads it again: the differences, as above. */
+/* Reads model num, writes it and reads it again: the differences, as above.
+   The options are held as the protocol shows them when asked, as the
+   writer asks: a protocol may fill in its defaults then (the PPM output
+   does for a model whose options are unset). */
 inline std::string MODELTEST_RoundTrip(u8 num)
 {
     static struct Model first;
     CONFIG_ReadModel(num);
+    PROTOCOL_GetOptions();
     first = Model;
     if (!CONFIG_WriteModel(num))
         return "the model could not be written\n";

@@ -13,6 +13,7 @@
 #include "config/model.h"
 #include "config/tx.h"
 #include "headless.h"
+#include "mixer.h"
 #include "model_fixture.h"
 #include "model_trip.h"
 #include "protocol/protocol.h"
@@ -104,6 +105,15 @@ TEST_F(ModelTrip, FoundByTheFuzzer)
         {"a second protocol does not take the options of the first",
          "[radio]\nprotocol=PPM\n[protocol_opts]\nCenter PW=1500\n[radio]\nprotocol=VODU\n",
          [] { EXPECT_EQ(Model.proto_opts[0], 0) << "telemetry on, the default"; }},
+        {"a standard model's rate switch is read back from an adding mixer that was given it",
+         "mixermode=Standard\n[channel4]\ntemplate=expo_dr\n[mixer]\nsrc=RUD\ndest=Ch4\n"
+         "[mixer]\nsrc=RUD\ndest=Ch4\nmuxtype=add\n[mixer]\nsrc=RUD\ndest=Ch4\nswitch=RUD DR1\n",
+         [] {
+             struct Mixer mixers[NUM_MIXERS];
+             ASSERT_EQ(MIXER_GetMixers(3, mixers, NUM_MIXERS), 2);
+             EXPECT_EQ(mixers[0].sw, 0);
+             EXPECT_EQ(mixers[1].sw, get_source("test", "RUD DR1"));
+         }},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);
