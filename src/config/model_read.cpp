@@ -1,5 +1,6 @@
 /* Reading model and template files: the handler that turns each setting of
    each section into fields of the Model record, with its messages. */
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -53,14 +54,17 @@ int number(const char *value)
     return static_cast<s32>(number32(value));
 }
 
-/* Copies at most len bytes; a text of len bytes has no terminator. */
+/* Copies at most len bytes; a text of len bytes has no terminator. White
+   space that the cut leaves at the end goes too: a file could not keep it. */
 void copy_text(char *dest, int len, const char *src)
 {
-    int i = 0;
-    for (; i < len && src[i]; i++)
-        dest[i] = src[i];
-    for (; i < len; i++)
-        dest[i] = '\0';
+    int n = 0;
+    while (n < len && src[n])
+        n++;
+    while (n > 0 && isspace(static_cast<unsigned char>(src[n - 1])))
+        n--;
+    for (int i = 0; i < len; i++)
+        dest[i] = i < n ? src[i] : '\0';
 }
 
 int unknown_section(const char *section)

@@ -105,6 +105,13 @@ TEST_F(ModelTrip, FoundByTheFuzzer)
         {"a second protocol does not take the options of the first",
          "[radio]\nprotocol=PPM\n[protocol_opts]\nCenter PW=1500\n[radio]\nprotocol=VODU\n",
          [] { EXPECT_EQ(Model.proto_opts[0], 0) << "telemetry on, the default"; }},
+        {"a name cut after a blank loses the blank, which the file could not keep",
+         "name=Trainer for the garden 2\n[virtchan1]\nname=PIT       x\n",
+         [] {
+             EXPECT_STREQ(Model.name, "Trainer for the garden");
+             EXPECT_EQ(std::string(Model.virtname[0], 3), "PIT");
+             EXPECT_EQ(Model.virtname[0][3], '\0');
+         }},
         {"a standard model's rate switch is read back from an adding mixer that was given it",
          "mixermode=Standard\n[channel4]\ntemplate=expo_dr\n[mixer]\nsrc=RUD\ndest=Ch4\n"
          "[mixer]\nsrc=RUD\ndest=Ch4\nmuxtype=add\n[mixer]\nsrc=RUD\ndest=Ch4\nswitch=RUD DR1\n",
