@@ -420,9 +420,10 @@ int swash_setting(struct Model *m, const char *section, const char *name, const 
         return 1;
     }
     if (key >= SWASHKEY_AIL_MIX && key <= SWASHKEY_COL_MIX) {
-        const int mix = number(value);
+        /* Cut to the field first: a value that leaves 0 there changes nothing. */
+        const u8 mix = static_cast<u8>(number(value));
         if (mix)
-            m->swashmix[key - SWASHKEY_AIL_MIX] = static_cast<u8>(mix);
+            m->swashmix[key - SWASHKEY_AIL_MIX] = mix;
         return 1;
     }
     return unknown_section(section);

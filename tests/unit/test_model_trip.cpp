@@ -92,9 +92,10 @@ TEST_F(ModelTrip, EveryBundledTemplateReadAsAModelReadsBackTheSame)
     }
 }
 
-/* Files the fuzz target found, cut down to what matters; each is checked
-   for its effect on the model read first, and for the round trip. */
-TEST_F(ModelTrip, FoundByTheFuzzer)
+/* Files that once read back changed (most found by the fuzz target), cut
+   down to what matters; each is checked for the round trip and for what
+   reading it gives. */
+TEST_F(ModelTrip, FilesThatOnceReadBackChanged)
 {
     struct Row {
         const char *what;
@@ -111,6 +112,14 @@ TEST_F(ModelTrip, FoundByTheFuzzer)
              EXPECT_STREQ(Model.name, "Trainer for the garden");
              EXPECT_EQ(std::string(Model.virtname[0], 3), "PIT");
              EXPECT_EQ(Model.virtname[0][3], '\0');
+         }},
+        {"a swash mix whose number leaves 0 in its byte changes nothing", "[swash]\ntype=120\nail_mix=256\n",
+         [] { EXPECT_EQ(Model.swashmix[0], 60); }},
+        {"an inverted none stays inverted",
+         "[timer1]\nsrc=!None\n[datalog]\nswitch=!None\n",
+         [] {
+             EXPECT_EQ(Model.timer[0].src, SOURCE_INVERTED) << "the timer runs";
+             EXPECT_EQ(Model.datalog.enable, SOURCE_INVERTED);
          }},
         {"a standard model's rate switch is read back from an adding mixer that was given it",
          "mixermode=Standard\n[channel4]\ntemplate=expo_dr\n[mixer]\nsrc=RUD\ndest=Ch4\n"
