@@ -119,6 +119,25 @@ int top_setting(struct Model *m, const char *name, const char *value)
     }
 }
 
+/* The last value number an alarm can watch with the current telemetry type. */
+int last_alarm_item(void)
+{
+    return TELEMETRY_Type() == TELEM_VODU ? static_cast<int>(TELEM_VODU_LAST) : static_cast<int>(TELEM_DSM_LAST);
+}
+
+/* Alarms read before a protocol whose telemetry has no such value watch
+   nothing it reports, and no name in the file could keep them: they go. */
+void drop_foreign_alarms(struct Model *m)
+{
+    for (int i = 0; i < TELEM_NUM_ALARMS; i++) {
+        if (m->telem_alarm[i] > last_alarm_item()) {
+            m->telem_alarm[i] = 0;
+            m->telem_alarm_val[i] = 0;
+            m->telem_flags = static_cast<u8>(m->telem_flags & ~(1u << i));
+        }
+    }
+}
+
 int radio_setting(struct Model *m, const char *name, const char *value)
 {
     switch (CONFIG_FindKey(RADIO_KEYS, name)) {
@@ -135,6 +154,7 @@ int radio_setting(struct Model *m, const char *name, const char *value)
         m->protocol = static_cast<enum Protocols>(protocol);
         PROTOCOL_Load(1);
         TELEMETRY_SetTypeByProtocol(m->protocol);
+        drop_foreign_alarms(m);
         return 1;
     }
     case RADIOKEY_NUM_CHANNELS:
@@ -480,7 +500,7 @@ int telemalarm_setting(struct Model *m, const char *section, const char *name, c
         return 1;
     switch (CONFIG_FindKey(TELEMALARM_KEYS, name)) {
     case ALARMKEY_SOURCE: {
-        const int last = TELEMETRY_Type() == TELEM_VODU ? static_cast<int>(TELEM_VODU_LAST) : static_cast<int>(TELEM_DSM_LAST);
+        const int last = last_alarm_item();
         char str[NAME_LEN];
         for (int item = 1; item <= last; item++) {
             if (mapstrcasecmp(TELEMETRY_ShortName(str, sizeof str, static_cast<u8>(item)), value) == 0) {

@@ -121,6 +121,15 @@ TEST_F(ModelTrip, FilesThatOnceReadBackChanged)
              EXPECT_EQ(Model.timer[0].src, SOURCE_INVERTED) << "the timer runs";
              EXPECT_EQ(Model.datalog.enable, SOURCE_INVERTED);
          }},
+        {"an alarm on a value the later protocol's telemetry does not have is dropped",
+         "[radio]\nprotocol=DSM2\n[telemalarm1]\nsource=Latitude\nabove=1\nvalue=5\n[telemalarm2]\nsource=Loss\n"
+         "[radio]\nprotocol=VODU\n",
+         [] {
+             EXPECT_EQ(Model.telem_alarm[0], 0);
+             EXPECT_EQ(Model.telem_alarm_val[0], 0);
+             EXPECT_EQ(Model.telem_flags, 0);
+             EXPECT_EQ(Model.telem_alarm[1], 5) << "VODU has a value 5, so the alarm stays";
+         }},
         {"a standard model's rate switch is read back from an adding mixer that was given it",
          "mixermode=Standard\n[channel4]\ntemplate=expo_dr\n[mixer]\nsrc=RUD\ndest=Ch4\n"
          "[mixer]\nsrc=RUD\ndest=Ch4\nmuxtype=add\n[mixer]\nsrc=RUD\ndest=Ch4\nswitch=RUD DR1\n",
