@@ -129,9 +129,9 @@ inline void check_trims(Report &r, const struct Model &a, const struct Model &b)
 }
 
 /* A timer with neither a source nor a type other than stopwatch gets no
-   section (so its reset source is not kept either); the start value
-   counts only for the count-down types, the stored value only for the
-   permanent one. */
+   section, so its reset source is not kept either (though it would reset
+   that stopwatch when started by hand); the start value counts only for
+   the count-down types, the stored value only for the permanent one. */
 inline void check_timers(Report &r, const struct Model &a, const struct Model &b)
 {
     for (int i = 0; i < NUM_TIMERS; i++) {
