@@ -149,6 +149,16 @@ inline void check_timers(Report &r, const struct Model &a, const struct Model &b
     }
 }
 
+/* What a trainer channel's map entry replaces: an output channel in the
+   channel mode, an input in the stick mode; any other value maps nothing,
+   whichever it is (a map read before the mode may hold one). */
+inline int trainer_target(int mode, s8 map)
+{
+    if (mode == PPM_IN_TRAIN1)
+        return map >= 0 && map < NUM_OUT_CHANNELS ? map : -1;
+    return map >= 1 && map <= NUM_INPUTS ? map : -1;
+}
+
 /* The trainer's settings count only while it is on, the switch and the
    map only in the modes that map channels or sticks. */
 inline void check_trainer(Report &r, const struct Model &a, const struct Model &b)
@@ -164,7 +174,7 @@ inline void check_trainer(Report &r, const struct Model &a, const struct Model &
         return;
     r.check("train_sw", a.train_sw, b.train_sw);
     for (int i = 0; i < MAX_PPM_IN_CHANNELS; i++)
-        r.check(at("ppm_map", i), a.ppm_map[i], b.ppm_map[i]);
+        r.check(at("ppm_map target", i), trainer_target(mode, a.ppm_map[i]), trainer_target(mode, b.ppm_map[i]));
 }
 
 /* The swash plate's inversions and mixes count only with a swash type. */

@@ -130,6 +130,12 @@ TEST_F(ModelTrip, FilesThatOnceReadBackChanged)
              EXPECT_EQ(Model.telem_flags, 0);
              EXPECT_EQ(Model.telem_alarm[1], 5) << "VODU has a value 5, so the alarm stays";
          }},
+        {"a trainer map read before its mode may name nothing in that mode, and still names nothing",
+         "[ppm-in]\nmap1=!GEAR0\nmap2=Ch3\nmode=channel\nnum_channels=2\n",
+         [] {
+             EXPECT_EQ(Model.ppm_map[0], static_cast<s8>(get_source("test", "!GEAR0")));
+             EXPECT_EQ(Model.ppm_map[1], 23) << "source Ch3: channel 24, which is no channel";
+         }},
         {"a standard model's rate switch is read back from an adding mixer that was given it",
          "mixermode=Standard\n[channel4]\ntemplate=expo_dr\n[mixer]\nsrc=RUD\ndest=Ch4\n"
          "[mixer]\nsrc=RUD\ndest=Ch4\nmuxtype=add\n[mixer]\nsrc=RUD\ndest=Ch4\nswitch=RUD DR1\n",
