@@ -256,7 +256,9 @@ void STDMIXER_InitSwitches(void)
     if (hold && is_switch_position(hold))
         map.switches[SWITCHFUNC_HOLD] = hold;
     /* The roles read from the first switched mixer into their channels, in
-       this order; the gyro from either of its two channels. */
+       this order; the gyro from either of its two channels. Any kind of
+       mixer counts: saving the switches gives them to the first mixers of
+       a channel whatever their kind, and reading them back must find them. */
     struct Role {
         enum FunctionSwitch function;
         u8 dest, other_dest;
@@ -273,7 +275,7 @@ void STDMIXER_InitSwitches(void)
     for (const Mixer &m : Model.mixers) {
         if (left == 0)
             break;
-        if (!is_used(m) || !is_replacing(m) || !is_switch_position(m.sw))
+        if (!is_used(m) || !is_switch_position(m.sw))
             continue;
         for (size_t r = 0; r < roles.size(); r++) {
             if (!found[r] && (m.dest == roles[r].dest || m.dest == roles[r].other_dest)) {

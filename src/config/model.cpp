@@ -156,13 +156,20 @@ u8 CONFIG_ReadTemplate(const char *filename)
     clear_model(0);
     const int result = CONFIG_ParseModelFile(path, &Model);
     DATALOG_UpdateState();
+    /* The list is compacted as reading a model compacts it: the mixers of
+       a channel without a template go now, not at the next load. */
+    MIXER_SetMixers(nullptr, 0);
     if (result == 0) {
         if (CONFIG_GetAutoMap())
             MIXER_AdjustForProtocol();
         MIXER_RegisterTrimButtons();
         STDMIXER_Preset();
-        if (Model.mixer_mode == MIXER_STANDARD)
+        if (Model.mixer_mode == MIXER_STANDARD) {
             STDMIXER_SetChannelOrderByProtocol();
+            /* The throttle mixers moved to the throttle channel get their
+               flight modes as reading the saved model would give them. */
+            STDMIXER_Preset();
+        }
     }
     if (has_protocol)
         restart_protocol();

@@ -1,5 +1,6 @@
 /* Reading model and template files: the handler that turns each setting of
    each section into fields of the Model record, with its messages. */
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -53,14 +54,17 @@ int number(const char *value)
     return static_cast<s32>(number32(value));
 }
 
-/* Copies at most len bytes; a text of len bytes has no terminator. */
+/* Copies at most len bytes; a text of len bytes has no terminator. White
+   space that the cut leaves at the end goes too: a file could not keep it. */
 void copy_text(char *dest, int len, const char *src)
 {
-    int i = 0;
-    for (; i < len && src[i]; i++)
-        dest[i] = src[i];
-    for (; i < len; i++)
-        dest[i] = '\0';
+    int n = 0;
+    while (n < len && src[n])
+        n++;
+    while (n > 0 && isspace(static_cast<unsigned char>(src[n - 1])))
+        n--;
+    for (int i = 0; i < len; i++)
+        dest[i] = i < n ? src[i] : '\0';
 }
 
 int unknown_section(const char *section)
@@ -115,6 +119,25 @@ int top_setting(struct Model *m, const char *name, const char *value)
     }
 }
 
+/* The last value number an alarm can watch with the current telemetry type. */
+int last_alarm_item(void)
+{
+    return TELEMETRY_Type() == TELEM_VODU ? static_cast<int>(TELEM_VODU_LAST) : static_cast<int>(TELEM_DSM_LAST);
+}
+
+/* Alarms read before a protocol whose telemetry has no such value watch
+   nothing it reports, and no name in the file could keep them: they go. */
+void drop_foreign_alarms(struct Model *m)
+{
+    for (int i = 0; i < TELEM_NUM_ALARMS; i++) {
+        if (m->telem_alarm[i] > last_alarm_item()) {
+            m->telem_alarm[i] = 0;
+            m->telem_alarm_val[i] = 0;
+            m->telem_flags = static_cast<u8>(m->telem_flags & ~(1u << i));
+        }
+    }
+}
+
 int radio_setting(struct Model *m, const char *name, const char *value)
 {
     switch (CONFIG_FindKey(RADIO_KEYS, name)) {
@@ -124,9 +147,14 @@ int radio_setting(struct Model *m, const char *name, const char *value)
             tfp_printf("Unknown protocol: %s\n", ini_quote(value).text);
             return 1;
         }
+        /* The options belong to the protocol: another protocol starts
+           from none, as a change on the model page does. */
+        if (m->protocol != protocol)
+            memset(m->proto_opts, 0, sizeof m->proto_opts);
         m->protocol = static_cast<enum Protocols>(protocol);
         PROTOCOL_Load(1);
         TELEMETRY_SetTypeByProtocol(m->protocol);
+        drop_foreign_alarms(m);
         return 1;
     }
     case RADIOKEY_NUM_CHANNELS:
@@ -412,9 +440,10 @@ int swash_setting(struct Model *m, const char *section, const char *name, const 
         return 1;
     }
     if (key >= SWASHKEY_AIL_MIX && key <= SWASHKEY_COL_MIX) {
-        const int mix = number(value);
+        /* Cut to the field first: a value that leaves 0 there changes nothing. */
+        const u8 mix = static_cast<u8>(number(value));
         if (mix)
-            m->swashmix[key - SWASHKEY_AIL_MIX] = static_cast<u8>(mix);
+            m->swashmix[key - SWASHKEY_AIL_MIX] = mix;
         return 1;
     }
     return unknown_section(section);
@@ -471,7 +500,7 @@ int telemalarm_setting(struct Model *m, const char *section, const char *name, c
         return 1;
     switch (CONFIG_FindKey(TELEMALARM_KEYS, name)) {
     case ALARMKEY_SOURCE: {
-        const int last = TELEMETRY_Type() == TELEM_VODU ? static_cast<int>(TELEM_VODU_LAST) : static_cast<int>(TELEM_DSM_LAST);
+        const int last = last_alarm_item();
         char str[NAME_LEN];
         for (int item = 1; item <= last; item++) {
             if (mapstrcasecmp(TELEMETRY_ShortName(str, sizeof str, static_cast<u8>(item)), value) == 0) {

@@ -59,9 +59,13 @@ void blank(Out &out)
     put(out, "\n");
 }
 
-/* The untranslated name of a source (inverted ones with "!"). */
+/* The untranslated name of a source (inverted ones with "!"). An inverted
+   none, which is named "None" like none itself, is written "!None" so that
+   it reads back as it was: as a timer's source, for one, it runs the timer. */
 const char *source(char *str, u8 src)
 {
+    if (src == SOURCE_INVERTED)
+        return "!None";
     return INPUT_SourceNameReal(str, NAME_LEN, src);
 }
 

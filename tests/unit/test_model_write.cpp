@@ -16,6 +16,7 @@
 #include "config/tx.h"
 #include "headless.h"
 #include "model_fixture.h"
+#include "model_trip.h"
 #include "main.h"
 #include "misc.h"
 #include "mixer.h"
@@ -498,6 +499,62 @@ TEST_F(ModelWrite, BundledTemplatesReadWithoutAMessage)
         EXPECT_NE(Model.mixers[0].src, 0);
         EXPECT_STREQ(Model.name, "Trainer");
     }
+}
+
+/* What the handset runs after laying a template is what it runs once the
+   model is saved and read back: the same record (as far as the file keeps
+   it) and the same mixer list, entry for entry. */
+void expect_template_survives_a_reload(u8 num, const char *name)
+{
+    SCOPED_TRACE(std::string("model ") + std::to_string(num) + ", template " + name);
+    CONFIG_ReadModel(num);
+    ASSERT_EQ(CONFIG_ReadTemplate(name), 1);
+    static struct Model laid;
+    memcpy(&laid, &Model, sizeof laid);
+    ASSERT_EQ(CONFIG_WriteModel(num), 1);
+    CONFIG_ReadModel(num);
+    EXPECT_EQ(MODELTEST_TripDifferences(laid, Model), "");
+    EXPECT_EQ(memcmp(laid.mixers, Model.mixers, sizeof laid.mixers), 0) << "the mixer runs the same list";
+    HEADLESS_TakeOutput();
+}
+
+TEST_F(ModelWrite, ATemplateLeavesWhatASaveAndReloadGives)
+{
+    struct Row {
+        const char *name, *text;
+        u8 model;
+        std::function<void()> check;
+    };
+    const Row rows[] = {
+        /* a channel without a template keeps no mixers, laid or read */
+        {"ele.ini", "[mixer]\nsrc=ELE\n", 1, [] { EXPECT_EQ(Model.mixers[0].src, 0); }},
+        /* a standard model's throttle mixer, moved from the first channel
+           of another channel order, gets the three flight modes */
+        {"thr1.ini", "[channel1]\ntemplate=complex\n[mixer]\nsrc=THR\ndest=Ch1\n", 11, [] {
+             struct Mixer mixers[NUM_MIXERS];
+             ASSERT_EQ(MIXER_GetMixers(2, mixers, NUM_MIXERS), 3);
+             EXPECT_EQ(mixers[0].sw, 0);
+             EXPECT_EQ(mixers[1].sw, src("FMODE1"));
+             EXPECT_EQ(mixers[2].sw, src("FMODE2"));
+             EXPECT_EQ(MIXER_GetMixers(0, mixers, NUM_MIXERS), 0);
+         }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        write_file(std::string("template/") + row.name, row.text);
+        CONFIG_ReadModel(row.model);
+        ASSERT_EQ(CONFIG_ReadTemplate(row.name), 1);
+        row.check();
+        expect_template_survives_a_reload(row.model, row.name);
+        row.check();
+    }
+}
+
+TEST_F(ModelWrite, EveryBundledTemplateOverEveryBundledModelSurvivesAReload)
+{
+    for (const char *name : {"plane.ini", "elevon.ini", "vtail.ini", "heli_120.ini", "heli_std.ini"})
+        for (int num = 0; num <= NUM_BUNDLED; num++)
+            expect_template_survives_a_reload(static_cast<u8>(num), name);
 }
 
 /* The handset started on a copy of the bundled filesystem. */
