@@ -107,7 +107,7 @@ protected:
     // The snapshot file read as the LCD it shows (empty art when it is no clean picture).
     LcdArt snapshot_art(const std::string &path)
     {
-        const RunResult ppm = run({"/usr/bin/convert", path, "ppm:-"}, x().env(), after(SETTLE));
+        const RunResult ppm = run({CONVERT_PROGRAM, path, "ppm:-"}, x().env(), after(SETTLE));
         const auto picture = parse_ppm(ppm.out);
         if (ppm.status != 0 || !picture || picture->width != 2 * LCD_WIDTH || picture->height != 2 * LCD_HEIGHT)
             return {};

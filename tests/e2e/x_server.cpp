@@ -34,7 +34,7 @@ XServer::XServer(const std::string &log_dir)
     options.stderr_fd = log;
     options.dies_with_parent = true;  // and with it every client still connected
     try {
-        pid_ = spawn({"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+        pid_ = spawn({XVFB_PROGRAM, "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
                       "-noreset"},
                      environment_for_display(""), options);
     } catch (...) {
@@ -70,7 +70,7 @@ XServer::XServer(const std::string &log_dir)
     // Long presses must be real holds, not streams of repeated key-downs.
     bool repeat_off = false;
     try {
-        repeat_off = run({"/usr/bin/xset", "r", "off"}, env_, after(HELPER_TIME)).status == 0;
+        repeat_off = run({XSET_PROGRAM, "r", "off"}, env_, after(HELPER_TIME)).status == 0;
     } catch (...) {
     }
     if (!repeat_off) {
@@ -248,7 +248,7 @@ void XServer::cover(unsigned long window, int x, int y, int width, int height)
 
 void XServer::xdotool(std::vector<std::string> args)
 {
-    args.insert(args.begin(), "/usr/bin/xdotool");
+    args.insert(args.begin(), XDOTOOL_PROGRAM);
     const auto result = run(args, env_, after(HELPER_TIME));
     if (result.status != 0)
         throw std::runtime_error("xdotool " + args[1] + " " + args.back() + " failed");

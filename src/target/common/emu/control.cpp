@@ -15,8 +15,8 @@
 #include "target/common/emu/printf.h"
 #include "target/common/emu/snapshot.h"
 #include "target/common/emu/stick_names.h"
+#include "target/common/emu/telem_inject.h"
 #include "target/zud_orov10/capabilities.h"
-#include "telemetry/telem_inject.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
-/* The emulated handset's keyboard and pointer: keys become button presses,
-   stick and switch movements and the power switch. */
+/* The emulated handset's keyboard and pointer: keys become button presses
+   (which the button scan reads), stick and switch movements, power switch. */
 #include "emu.h"
 
 #include <algorithm>
 
+#include "target.h"
 #include "target/zud_orov10/capabilities.h"
 
 namespace {
@@ -177,6 +178,18 @@ int EMU_ReleaseButton(int button)
 int EMU_TapButton(int button)
 {
     return EMU_PressButton(button) && EMU_ReleaseButton(button);
+}
+
+/* A button released before any scan saw it reads as held this once. */
+u32 ScanButtons(void)
+{
+    const u32 held = Gui.buttons;
+    if (Gui.pending_releases) {
+        Gui.buttons &= ~Gui.pending_releases;
+        Gui.pending_releases = 0;
+    }
+    Gui.unseen_presses = 0;
+    return held;
 }
 
 static_assert(INP_AUX5 < static_cast<int>(std::tuple_size_v<decltype(Gui.input_value)>), "a value for each stick and knob");

@@ -1,6 +1,6 @@
 /* Telemetry set from outside (the control channel): items found by the
    names the telemetry pages show, values read in the units they show. */
-#include "telemetry/telem_inject.h"
+#include "target/common/emu/telem_inject.h"
 
 #include <cstring>
 

@@ -1,0 +1,22 @@
+# Fails, naming each file, when a .cpp under src/, tests/, bench/ or tools/
+# is in none of the build's source lists (written by the configure step).
+#   cmake -DROOT=<source dir> -DLISTED=<listed_sources.txt> -P check-sources.cmake
+cmake_minimum_required(VERSION 3.25)
+file(STRINGS ${LISTED} listed)
+set(unlisted "")
+foreach(folder src tests bench tools)
+  file(GLOB_RECURSE sources ${ROOT}/${folder}/*.cpp)
+  foreach(source IN LISTS sources)
+    if(NOT source IN_LIST listed)
+      file(RELATIVE_PATH shown ${ROOT} ${source})
+      list(APPEND unlisted ${shown})
+    endif()
+  endforeach()
+endforeach()
+if(unlisted)
+  list(SORT unlisted)
+  foreach(shown IN LISTS unlisted)
+    message("${shown}: in no source list (src/sources.cmake or the CMakeLists.txt of its folder)")
+  endforeach()
+  message(FATAL_ERROR "sources in no list")
+endif()
