@@ -10,6 +10,7 @@ set(VELMORA_FUZZ_SOURCES
   fuzz_layout.cpp
   fuzz_model.cpp
   fuzz_model_run.cpp
+  fuzz_model_trip.cpp
   fuzz_sound.cpp
   fuzz_telemetry.cpp
 )
