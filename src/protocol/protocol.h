@@ -79,15 +79,54 @@ extern const ChannelOrder EATRG;
 extern const ChannelOrder TAERG;
 extern const ChannelOrder AETRG;
 
-/* Everything the manager knows of one protocol. */
+/* Whether a protocol binds by itself at every start. */
+enum AutoBind : u8 {
+    AUTOBIND_NEVER = 0,
+    AUTOBIND_ALWAYS,
+    AUTOBIND_WITHOUT_FIXED_ID,  /* only while the model has no fixed id */
+};
+
+/* Where the radio id a protocol shows comes from. */
+enum IdSource : u8 {
+    ID_NONE = 0,  /* none to show */
+    ID_MODEL,     /* the model's fixed id */
+    ID_OWN,       /* the one in use, which the protocol answers itself */
+};
+
+/* A row's telemetry: none, or the value of option 0 that turns it on. */
+constexpr s8 TELEMETRY_NONE = -1;
+
+/* Everything the manager knows of one protocol, and the answers to the
+   queries that are facts of it. */
 struct ProtocolInfo {
     const char *name;           /* on screen and in model files */
     const ChannelOrder *order;  /* of channels 1-5; none for a protocol without one */
     u8 module;                  /* radio chip (enum Module); TX_MODULE_LAST: none */
     ProtoCmdFunc cmds;          /* command function; none for None */
+    u8 num_channels;            /* the most it carries */
+    u8 default_channels;        /* given to a model that chooses it */
+    enum AutoBind autobind;
+    enum IdSource id;
+    const char *const *options; /* option groups; none without options */
+    s8 telemetry_on;            /* TELEMETRY_NONE, or option 0's value for "on" */
 };
 /* One row per protocol number. */
 extern const std::array<ProtocolInfo, PROTOCOL_COUNT> PROTOCOL_TABLE;
+
+/* The rows of the protocols built without a protocol number: nothing
+   selects them, their command functions answer from these. */
+enum UnlistedProtocols {
+    UNLISTED_FRSKY1WAY = 0,
+    UNLISTED_FRSKY2WAY,
+    UNLISTED_COUNT,
+};
+extern const std::array<ProtocolInfo, UNLISTED_COUNT> PROTOCOL_UNLISTED;
+
+/* A command function's answer to a query that is a fact of its row
+   (auto-bind, channel counts, the model's id, options, telemetry); 0 for
+   every other command. A protocol handles its own commands first and
+   hands the rest to this. */
+uintptr_t PROTOCOL_AnswerFromRow(const ProtocolInfo &row, enum ProtoCmds cmd);
 /* The names of the rows, for the model files' keyword lookups. */
 extern const std::array<const char *, PROTOCOL_COUNT> ProtocolNames;
 /* The channel order of protocol idx; none without one or for a bad number. */
