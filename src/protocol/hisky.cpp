@@ -218,18 +218,12 @@ uintptr_t HiSky_Cmds(enum ProtoCmds cmd)
     switch (cmd) {
     case PROTOCMD_INIT:
         initialize(false);
-        return 0;
+        break;
     case PROTOCMD_BIND:
         initialize(true);
-        return 0;
-    case PROTOCMD_NUMCHAN:
-    case PROTOCMD_DEFAULT_NUMCHAN:
-        return 6;
-    case PROTOCMD_CURRENT_ID:
-        return Model.fixed_id;
-    case PROTOCMD_TELEMETRYSTATE:
-        return static_cast<uintptr_t>(-1);
+        break;
     default:
-        return 0;
+        break;
     }
+    return PROTOCOL_AnswerFromRow(PROTOCOL_TABLE[PROTOCOL_HiSky], cmd);
 }

@@ -245,16 +245,9 @@ uintptr_t HUBSAN_Cmds(enum ProtoCmds cmd)
     case PROTOCMD_INIT:
     case PROTOCMD_BIND:
         initialize();
-        return 0;
-    case PROTOCMD_CHECK_AUTOBIND:
-        return 1;
-    case PROTOCMD_NUMCHAN:
-        return 6;
-    case PROTOCMD_DEFAULT_NUMCHAN:
-        return 4;
-    case PROTOCMD_TELEMETRYSTATE:
-        return static_cast<uintptr_t>(-1);
+        break;
     default:
-        return 0;
+        break;
     }
+    return PROTOCOL_AnswerFromRow(PROTOCOL_TABLE[PROTOCOL_HUBSAN], cmd);
 }
