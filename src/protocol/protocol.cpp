@@ -9,7 +9,6 @@
 #include "misc.h"
 #include "mixer.h"
 #include "music.h"
-#include "pages/common/_dialogs.h"
 #include "target.h"
 
 constexpr ChannelOrder EATRG = {2, 1, 3, 4, 14};
@@ -93,6 +92,7 @@ u8 proto_state;
    kept apart from proto_state so that no main-loop update writes it back. */
 std::atomic<u8> bind_state;
 std::atomic<u32> bind_time;
+const ProtocolDialogs *dialogs;
 
 bool valid_protocol(int idx)
 {
@@ -294,15 +294,23 @@ s8 PROTOCOL_GetTelemetryState(void)
 void PROTOCOL_CheckDialogs(void)
 {
     if (PROTOCOL_WaitingForSafe()) {
-        PAGE_ShowSafetyDialog();
+        if (dialogs)
+            dialogs->show_safety();
     } else if (PROTOCOL_Binding()) {
-        PAGE_ShowBindingDialog((proto_state & PROTOSTATE_BIND_DIALOG) ? 1 : 0);
+        if (dialogs)
+            dialogs->show_binding((proto_state & PROTOSTATE_BIND_DIALOG) ? 1 : 0);
         proto_state |= PROTOSTATE_BIND_DIALOG;
     } else if (proto_state & PROTOSTATE_BIND_DIALOG) {
-        PAGE_CloseBindingDialog();
+        if (dialogs)
+            dialogs->close_binding();
         MUSIC_Play(MUSIC_DONE_BINDING);
         proto_state &= static_cast<u8>(~PROTOSTATE_BIND_DIALOG);
     }
+}
+
+void PROTOCOL_SetDialogs(const ProtocolDialogs *shown)
+{
+    dialogs = shown;
 }
 
 int PROTOCOL_HasModule(int idx)

@@ -162,6 +162,18 @@ const char *const *PROTOCOL_GetOptions(void);
 void PROTOCOL_SetOptions(void);
 s8 PROTOCOL_GetTelemetryState(void);
 void PROTOCOL_CheckDialogs(void);
+
+/* The dialogs PROTOCOL_CheckDialogs asks for: the safety dialog while the
+   protocol waits for safe inputs, the binding dialog during a bind phase
+   (update: 1 once it is up) and the binding dialog's closing. */
+struct ProtocolDialogs {
+    void (*show_safety)(void);
+    void (*show_binding)(u8 update);
+    void (*close_binding)(void);
+};
+/* The screen puts its dialogs in place with this; until it has, no dialog
+   is shown, while the bind phase and its end sound are kept all the same. */
+void PROTOCOL_SetDialogs(const ProtocolDialogs *dialogs);
 int PROTOCOL_HasModule(int idx);
 int PROTOCOL_HasPowerAmp(int idx);
 
