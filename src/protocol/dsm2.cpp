@@ -542,15 +542,7 @@ void initialize(u8 bind)
 
 uintptr_t DSM2_Cmds(enum ProtoCmds cmd)
 {
-    switch (cmd) {
-    case PROTOCMD_INIT:
-        initialize(0);
-        break;
-    case PROTOCMD_BIND:
-        initialize(1);
-        break;
-    default:
-        break;
-    }
+    if (cmd == PROTOCMD_INIT || cmd == PROTOCMD_BIND)
+        initialize(cmd == PROTOCMD_BIND);
     return PROTOCOL_AnswerFromRow(PROTOCOL_TABLE[PROTOCOL_DSM2], cmd);
 }

@@ -451,30 +451,14 @@ u8 FRSKY_ChanNum(u8 idx)
 
 uintptr_t FRSKY1WAY_Cmds(enum ProtoCmds cmd)
 {
-    switch (cmd) {
-    case PROTOCMD_INIT:
-        oneway::initialize(0);
-        break;
-    case PROTOCMD_BIND:
-        oneway::initialize(1);
-        break;
-    default:
-        break;
-    }
+    if (cmd == PROTOCMD_INIT || cmd == PROTOCMD_BIND)
+        oneway::initialize(cmd == PROTOCMD_BIND);
     return PROTOCOL_AnswerFromRow(PROTOCOL_UNLISTED[UNLISTED_FRSKY1WAY], cmd);
 }
 
 uintptr_t FRSKY2WAY_Cmds(enum ProtoCmds cmd)
 {
-    switch (cmd) {
-    case PROTOCMD_INIT:
-        twoway::initialize(0);
-        break;
-    case PROTOCMD_BIND:
-        twoway::initialize(1);
-        break;
-    default:
-        break;
-    }
+    if (cmd == PROTOCMD_INIT || cmd == PROTOCMD_BIND)
+        twoway::initialize(cmd == PROTOCMD_BIND);
     return PROTOCOL_AnswerFromRow(PROTOCOL_UNLISTED[UNLISTED_FRSKY2WAY], cmd);
 }

@@ -241,13 +241,7 @@ void initialize(void)
 
 uintptr_t HUBSAN_Cmds(enum ProtoCmds cmd)
 {
-    switch (cmd) {
-    case PROTOCMD_INIT:
-    case PROTOCMD_BIND:
+    if (cmd == PROTOCMD_INIT || cmd == PROTOCMD_BIND)
         initialize();
-        break;
-    default:
-        break;
-    }
     return PROTOCOL_AnswerFromRow(PROTOCOL_TABLE[PROTOCOL_HUBSAN], cmd);
 }

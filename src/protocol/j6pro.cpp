@@ -287,15 +287,7 @@ void initialize(bool bind)
 
 uintptr_t J6PRO_Cmds(enum ProtoCmds cmd)
 {
-    switch (cmd) {
-    case PROTOCMD_INIT:
-        initialize(false);
-        break;
-    case PROTOCMD_BIND:
-        initialize(true);
-        break;
-    default:
-        break;
-    }
+    if (cmd == PROTOCMD_INIT || cmd == PROTOCMD_BIND)
+        initialize(cmd == PROTOCMD_BIND);
     return PROTOCOL_AnswerFromRow(PROTOCOL_TABLE[PROTOCOL_J6PRO], cmd);
 }

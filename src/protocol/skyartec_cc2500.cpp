@@ -203,13 +203,7 @@ void initialize(void)
 
 uintptr_t SKYARTEC_Cmds(enum ProtoCmds cmd)
 {
-    switch (cmd) {
-    case PROTOCMD_INIT:
-    case PROTOCMD_BIND:
+    if (cmd == PROTOCMD_INIT || cmd == PROTOCMD_BIND)
         initialize();
-        break;
-    default:
-        break;
-    }
     return PROTOCOL_AnswerFromRow(PROTOCOL_TABLE[PROTOCOL_SKYARTEC], cmd);
 }
