@@ -1,5 +1,6 @@
-/* The protocol manager: protocol numbers, names and channel orders, the
-   command interface of the protocol modules, and the manager's operations. */
+/* The protocol manager: protocol numbers, the protocol table (names, channel
+   orders, modules and the facts the queries answer), the command interface
+   of the protocol modules, and the manager's operations. */
 #ifndef VELMORA_PROTOCOL_PROTOCOL_H
 #define VELMORA_PROTOCOL_PROTOCOL_H
 
