@@ -72,7 +72,6 @@ constexpr std::array<Band, 3> dsmx_bands = {{{3, 27, 8}, {28, 51, 7}, {52, 75, 8
 
 constexpr int MIN_CHANNELS = 6;
 constexpr int MAX_CHANNELS = NUM_OUT_CHANNELS;
-constexpr int DEFAULT_CHANNELS = 7;
 constexpr int ONE_PACKET_CHANNELS = 7;
 
 /* Channel values: 100 % is h steps from the centre of b bits */
@@ -543,24 +542,7 @@ void initialize(u8 bind)
 
 uintptr_t DSM2_Cmds(enum ProtoCmds cmd)
 {
-    switch (cmd) {
-    case PROTOCMD_INIT:
-        initialize(0);
-        return 0;
-    case PROTOCMD_BIND:
-        initialize(1);
-        return 0;
-    case PROTOCMD_NUMCHAN:
-        return MAX_CHANNELS;
-    case PROTOCMD_DEFAULT_NUMCHAN:
-        return DEFAULT_CHANNELS;
-    case PROTOCMD_CURRENT_ID:
-        return Model.fixed_id;
-    case PROTOCMD_GETOPTIONS:
-        return reinterpret_cast<uintptr_t>(dsm_opts);
-    case PROTOCMD_TELEMETRYSTATE:
-        return telemetry_on() ? 1 : 0;
-    default:
-        return 0;
-    }
+    if (cmd == PROTOCMD_INIT || cmd == PROTOCMD_BIND)
+        initialize(cmd == PROTOCMD_BIND);
+    return PROTOCOL_AnswerFromRow(PROTOCOL_TABLE[PROTOCOL_DSM2], cmd);
 }

@@ -178,22 +178,14 @@ uintptr_t FLYSKY_Cmds(enum ProtoCmds cmd)
     switch (cmd) {
     case PROTOCMD_INIT:
         initialize(0);
-        return 0;
+        break;
     case PROTOCMD_BIND:
         initialize(1);
-        return 0;
-    case PROTOCMD_CHECK_AUTOBIND:
-        return Model.fixed_id ? 0 : 1;
-    case PROTOCMD_NUMCHAN:
-    case PROTOCMD_DEFAULT_NUMCHAN:
-        return SLOTS;
+        break;
     case PROTOCMD_CURRENT_ID:
         return id;
-    case PROTOCMD_GETOPTIONS:
-        return reinterpret_cast<uintptr_t>(flysky_opts);
-    case PROTOCMD_TELEMETRYSTATE:
-        return static_cast<uintptr_t>(-1);
     default:
-        return 0;
+        break;
     }
+    return PROTOCOL_AnswerFromRow(PROTOCOL_TABLE[PROTOCOL_FLYSKY], cmd);
 }

@@ -451,44 +451,14 @@ u8 FRSKY_ChanNum(u8 idx)
 
 uintptr_t FRSKY1WAY_Cmds(enum ProtoCmds cmd)
 {
-    switch (cmd) {
-    case PROTOCMD_INIT:
-        oneway::initialize(0);
-        return 0;
-    case PROTOCMD_BIND:
-        oneway::initialize(1);
-        return 0;
-    case PROTOCMD_NUMCHAN:
-    case PROTOCMD_DEFAULT_NUMCHAN:
-        return oneway::SLOTS;
-    case PROTOCMD_CURRENT_ID:
-        return Model.fixed_id;
-    case PROTOCMD_TELEMETRYSTATE:
-        return static_cast<uintptr_t>(-1);
-    default:
-        return 0;
-    }
+    if (cmd == PROTOCMD_INIT || cmd == PROTOCMD_BIND)
+        oneway::initialize(cmd == PROTOCMD_BIND);
+    return PROTOCOL_AnswerFromRow(PROTOCOL_UNLISTED[UNLISTED_FRSKY1WAY], cmd);
 }
 
 uintptr_t FRSKY2WAY_Cmds(enum ProtoCmds cmd)
 {
-    switch (cmd) {
-    case PROTOCMD_INIT:
-        twoway::initialize(0);
-        return 0;
-    case PROTOCMD_BIND:
-        twoway::initialize(1);
-        return 0;
-    case PROTOCMD_NUMCHAN:
-    case PROTOCMD_DEFAULT_NUMCHAN:
-        return twoway::CHANNELS;
-    case PROTOCMD_CURRENT_ID:
-        return Model.fixed_id;
-    case PROTOCMD_GETOPTIONS:
-        return reinterpret_cast<uintptr_t>(frsky_opts);
-    case PROTOCMD_TELEMETRYSTATE:
-        return Model.proto_opts[0] == 0 ? 1 : 0;
-    default:
-        return 0;
-    }
+    if (cmd == PROTOCMD_INIT || cmd == PROTOCMD_BIND)
+        twoway::initialize(cmd == PROTOCMD_BIND);
+    return PROTOCOL_AnswerFromRow(PROTOCOL_UNLISTED[UNLISTED_FRSKY2WAY], cmd);
 }

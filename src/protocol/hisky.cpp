@@ -215,21 +215,7 @@ void initialize(bool bind)
 
 uintptr_t HiSky_Cmds(enum ProtoCmds cmd)
 {
-    switch (cmd) {
-    case PROTOCMD_INIT:
-        initialize(false);
-        return 0;
-    case PROTOCMD_BIND:
-        initialize(true);
-        return 0;
-    case PROTOCMD_NUMCHAN:
-    case PROTOCMD_DEFAULT_NUMCHAN:
-        return 6;
-    case PROTOCMD_CURRENT_ID:
-        return Model.fixed_id;
-    case PROTOCMD_TELEMETRYSTATE:
-        return static_cast<uintptr_t>(-1);
-    default:
-        return 0;
-    }
+    if (cmd == PROTOCMD_INIT || cmd == PROTOCMD_BIND)
+        initialize(cmd == PROTOCMD_BIND);
+    return PROTOCOL_AnswerFromRow(PROTOCOL_TABLE[PROTOCOL_HiSky], cmd);
 }

@@ -241,20 +241,7 @@ void initialize(void)
 
 uintptr_t HUBSAN_Cmds(enum ProtoCmds cmd)
 {
-    switch (cmd) {
-    case PROTOCMD_INIT:
-    case PROTOCMD_BIND:
+    if (cmd == PROTOCMD_INIT || cmd == PROTOCMD_BIND)
         initialize();
-        return 0;
-    case PROTOCMD_CHECK_AUTOBIND:
-        return 1;
-    case PROTOCMD_NUMCHAN:
-        return 6;
-    case PROTOCMD_DEFAULT_NUMCHAN:
-        return 4;
-    case PROTOCMD_TELEMETRYSTATE:
-        return static_cast<uintptr_t>(-1);
-    default:
-        return 0;
-    }
+    return PROTOCOL_AnswerFromRow(PROTOCOL_TABLE[PROTOCOL_HUBSAN], cmd);
 }

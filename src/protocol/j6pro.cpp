@@ -46,8 +46,6 @@ constexpr u8 HOP_HIGHEST = 77;
 /* Channels sent; the rest of the twelve slots carry 0xFF */
 constexpr int SENT_CHANNELS = 8;
 constexpr int SLOTS = 12;
-constexpr int MAX_CHANNELS = 12;
-constexpr int DEFAULT_CHANNELS = 6;
 constexpr s32 CHANNEL_FULL_SCALE = 10000;
 constexpr s32 VALUE_CENTRE = 512;
 constexpr s32 VALUE_TOP = 1023;
@@ -289,20 +287,7 @@ void initialize(bool bind)
 
 uintptr_t J6PRO_Cmds(enum ProtoCmds cmd)
 {
-    switch (cmd) {
-    case PROTOCMD_INIT:
-        initialize(false);
-        return 0;
-    case PROTOCMD_BIND:
-        initialize(true);
-        return 0;
-    case PROTOCMD_NUMCHAN:
-        return MAX_CHANNELS;
-    case PROTOCMD_DEFAULT_NUMCHAN:
-        return DEFAULT_CHANNELS;
-    case PROTOCMD_TELEMETRYSTATE:
-        return static_cast<uintptr_t>(-1);
-    default:
-        return 0;
-    }
+    if (cmd == PROTOCMD_INIT || cmd == PROTOCMD_BIND)
+        initialize(cmd == PROTOCMD_BIND);
+    return PROTOCOL_AnswerFromRow(PROTOCOL_TABLE[PROTOCOL_J6PRO], cmd);
 }

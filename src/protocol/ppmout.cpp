@@ -60,7 +60,6 @@ constexpr std::array<OptionRange, PPM_OPTIONS> option_range = {{
 static_assert(option_range[CENTER_PW].min > 0, "a set model never has Center PW 0");
 
 constexpr int MAX_CHANNELS = 10;
-constexpr int DEFAULT_CHANNELS = 6;
 constexpr s32 CHANNEL_FULL_SCALE = 10000;
 constexpr s32 PERIOD_MIN = 1; /* 0 ends the train */
 constexpr s32 PERIOD_MAX = 65535;
@@ -124,22 +123,15 @@ uintptr_t PPMOUT_Cmds(enum ProtoCmds cmd)
     case PROTOCMD_INIT:
     case PROTOCMD_BIND:
         initialize();
-        return 0;
+        break;
     case PROTOCMD_DEINIT:
         PWM_Stop();
-        return 0;
-    case PROTOCMD_CHECK_AUTOBIND:
-        return 1;
-    case PROTOCMD_NUMCHAN:
-        return MAX_CHANNELS;
-    case PROTOCMD_DEFAULT_NUMCHAN:
-        return DEFAULT_CHANNELS;
+        break;
     case PROTOCMD_GETOPTIONS:
         fill_defaults();
-        return reinterpret_cast<uintptr_t>(ppm_opts);
-    case PROTOCMD_TELEMETRYSTATE:
-        return static_cast<uintptr_t>(-1);
+        break;
     default:
-        return 0;
+        break;
     }
+    return PROTOCOL_AnswerFromRow(PROTOCOL_TABLE[PROTOCOL_PPM], cmd);
 }

@@ -9,32 +9,45 @@
 #include "misc.h"
 #include "mixer.h"
 #include "music.h"
-#include "pages/common/_dialogs.h"
 #include "target.h"
 
 constexpr ChannelOrder EATRG = {2, 1, 3, 4, 14};
 constexpr ChannelOrder TAERG = {3, 1, 2, 4, 14};
 constexpr ChannelOrder AETRG = {1, 2, 3, 4, 14};
 
-/* One row per protocol: its name, channel order, radio module and its
-   command function (None has none). */
+/* One row per protocol: its name, channel order, radio module, command
+   function (None has none), the most channels it carries and the number
+   a model gets, whether it binds at every start, the id it shows, its
+   options and its telemetry. None's answers are the manager's own for a
+   model without a command function. */
+constexpr AutoBind ALWAYS = AUTOBIND_ALWAYS;
+constexpr AutoBind NEVER = AUTOBIND_NEVER;
+constexpr AutoBind UNFIXED = AUTOBIND_WITHOUT_FIXED_ID;
+constexpr s8 NO_TELEM = TELEMETRY_NONE;
+
 constexpr std::array<ProtocolInfo, PROTOCOL_COUNT> PROTOCOL_ROWS = {{
-    {"None", nullptr, TX_MODULE_LAST, nullptr},
-    {"VODU", &EATRG, CYRF6936, VODU_Cmds},
-    {"WK2801", &EATRG, CYRF6936, WK2x01_Cmds},
-    {"WK2601", &EATRG, CYRF6936, WK2x01_Cmds},
-    {"WK2401", &EATRG, CYRF6936, WK2x01_Cmds},
-    {"DSM2", &TAERG, CYRF6936, DSM2_Cmds},
-    {"DSMX", &TAERG, CYRF6936, DSM2_Cmds},
-    {"J6Pro", &AETRG, CYRF6936, J6PRO_Cmds},
-    {"Flysky", &AETRG, A7105, FLYSKY_Cmds},
-    {"Hubsan4", &AETRG, A7105, HUBSAN_Cmds},
-    {"Skyartec", &AETRG, CC2500, SKYARTEC_Cmds},
-    {"V202", &AETRG, NRF24L01, V202_Cmds},
-    {"SLT", &AETRG, NRF24L01, SLT_Cmds},
-    {"HiSky", &AETRG, NRF24L01, HiSky_Cmds},
-    {"PPM", nullptr, TX_MODULE_LAST, PPMOUT_Cmds},
-    {"USBHID", nullptr, TX_MODULE_LAST, USBHID_Cmds},
+    {"None", nullptr, TX_MODULE_LAST, nullptr, NUM_OUT_CHANNELS, NUM_OUT_CHANNELS, ALWAYS, ID_NONE, nullptr, NO_TELEM},
+    {"VODU", &EATRG, CYRF6936, VODU_Cmds, NUM_OUT_CHANNELS, 8, UNFIXED, ID_OWN, vodu_opts, 0},
+    {"WK2801", &EATRG, CYRF6936, WK2x01_Cmds, 8, 8, UNFIXED, ID_NONE, nullptr, NO_TELEM},
+    {"WK2601", &EATRG, CYRF6936, WK2x01_Cmds, 7, 6, ALWAYS, ID_NONE, wk2601_opts, NO_TELEM},
+    {"WK2401", &EATRG, CYRF6936, WK2x01_Cmds, 4, 4, ALWAYS, ID_NONE, nullptr, NO_TELEM},
+    {"DSM2", &TAERG, CYRF6936, DSM2_Cmds, NUM_OUT_CHANNELS, 7, NEVER, ID_MODEL, dsm_opts, 1},
+    {"DSMX", &TAERG, CYRF6936, DSM2_Cmds, NUM_OUT_CHANNELS, 7, NEVER, ID_MODEL, dsm_opts, 1},
+    {"J6Pro", &AETRG, CYRF6936, J6PRO_Cmds, 12, 6, NEVER, ID_NONE, nullptr, NO_TELEM},
+    {"Flysky", &AETRG, A7105, FLYSKY_Cmds, 8, 8, UNFIXED, ID_OWN, flysky_opts, NO_TELEM},
+    {"Hubsan4", &AETRG, A7105, HUBSAN_Cmds, 6, 4, ALWAYS, ID_NONE, nullptr, NO_TELEM},
+    {"Skyartec", &AETRG, CC2500, SKYARTEC_Cmds, 7, 7, NEVER, ID_MODEL, nullptr, NO_TELEM},
+    {"V202", &AETRG, NRF24L01, V202_Cmds, 10, 6, NEVER, ID_MODEL, nullptr, NO_TELEM},
+    {"SLT", &AETRG, NRF24L01, SLT_Cmds, 6, 6, ALWAYS, ID_MODEL, nullptr, NO_TELEM},
+    {"HiSky", &AETRG, NRF24L01, HiSky_Cmds, 6, 6, NEVER, ID_MODEL, nullptr, NO_TELEM},
+    {"PPM", nullptr, TX_MODULE_LAST, PPMOUT_Cmds, 10, 6, ALWAYS, ID_NONE, ppm_opts, NO_TELEM},
+    {"USBHID", nullptr, TX_MODULE_LAST, USBHID_Cmds, 12, 6, ALWAYS, ID_NONE, nullptr, NO_TELEM},
+}};
+
+/* Nothing selects these, so they need no channel order. */
+constexpr std::array<ProtocolInfo, UNLISTED_COUNT> UNLISTED_ROWS = {{
+    {"FrSky1way", nullptr, CC2500, FRSKY1WAY_Cmds, 4, 4, NEVER, ID_MODEL, nullptr, NO_TELEM},
+    {"FrSky2way", nullptr, CC2500, FRSKY2WAY_Cmds, 8, 8, NEVER, ID_MODEL, frsky_opts, 0},
 }};
 
 constexpr std::array<const char *, PROTOCOL_COUNT> names_of(const std::array<ProtocolInfo, PROTOCOL_COUNT> &rows)
@@ -47,6 +60,7 @@ constexpr std::array<const char *, PROTOCOL_COUNT> names_of(const std::array<Pro
 
 const std::array<ProtocolInfo, PROTOCOL_COUNT> PROTOCOL_TABLE = PROTOCOL_ROWS;
 const std::array<const char *, PROTOCOL_COUNT> ProtocolNames = names_of(PROTOCOL_ROWS);
+const std::array<ProtocolInfo, UNLISTED_COUNT> PROTOCOL_UNLISTED = UNLISTED_ROWS;
 
 namespace {
 
@@ -78,6 +92,7 @@ u8 proto_state;
    kept apart from proto_state so that no main-loop update writes it back. */
 std::atomic<u8> bind_state;
 std::atomic<u32> bind_time;
+const ProtocolDialogs *dialogs;
 
 bool valid_protocol(int idx)
 {
@@ -96,9 +111,10 @@ bool has_cmds(void)
     return Model.protocol != PROTOCOL_NONE && PROTO_Cmds;
 }
 
+/* The answer of the current protocol; None's without a command function. */
 uintptr_t send(enum ProtoCmds cmd)
 {
-    return has_cmds() ? PROTO_Cmds(cmd) : 0;
+    return has_cmds() ? PROTO_Cmds(cmd) : PROTOCOL_AnswerFromRow(PROTOCOL_ROWS[PROTOCOL_NONE], cmd);
 }
 
 int cap_channels(uintptr_t n)
@@ -238,17 +254,17 @@ int PROTOCOL_MapChannel(int input, int default_ch)
 
 u8 PROTOCOL_AutoBindEnabled(void)
 {
-    return has_cmds() ? static_cast<u8>(PROTO_Cmds(PROTOCMD_CHECK_AUTOBIND)) : 1;
+    return static_cast<u8>(send(PROTOCMD_CHECK_AUTOBIND));
 }
 
 int PROTOCOL_NumChannels(void)
 {
-    return has_cmds() ? cap_channels(PROTO_Cmds(PROTOCMD_NUMCHAN)) : MAX_CHANNELS;
+    return cap_channels(send(PROTOCMD_NUMCHAN));
 }
 
 int PROTOCOL_DefaultNumChannels(void)
 {
-    return has_cmds() ? cap_channels(PROTO_Cmds(PROTOCMD_DEFAULT_NUMCHAN)) : MAX_CHANNELS;
+    return cap_channels(send(PROTOCMD_DEFAULT_NUMCHAN));
 }
 
 u32 PROTOCOL_CurrentID(void)
@@ -268,7 +284,7 @@ void PROTOCOL_SetOptions(void)
 
 s8 PROTOCOL_GetTelemetryState(void)
 {
-    return has_cmds() ? static_cast<s8>(PROTO_Cmds(PROTOCMD_TELEMETRYSTATE) & 0xFF) : -1;
+    return static_cast<s8>(send(PROTOCMD_TELEMETRYSTATE) & 0xFF);
 }
 
 /* Safety first, then the binding dialog, then the end of binding. The
@@ -278,15 +294,23 @@ s8 PROTOCOL_GetTelemetryState(void)
 void PROTOCOL_CheckDialogs(void)
 {
     if (PROTOCOL_WaitingForSafe()) {
-        PAGE_ShowSafetyDialog();
+        if (dialogs)
+            dialogs->show_safety();
     } else if (PROTOCOL_Binding()) {
-        PAGE_ShowBindingDialog((proto_state & PROTOSTATE_BIND_DIALOG) ? 1 : 0);
+        if (dialogs)
+            dialogs->show_binding((proto_state & PROTOSTATE_BIND_DIALOG) ? 1 : 0);
         proto_state |= PROTOSTATE_BIND_DIALOG;
     } else if (proto_state & PROTOSTATE_BIND_DIALOG) {
-        PAGE_CloseBindingDialog();
+        if (dialogs)
+            dialogs->close_binding();
         MUSIC_Play(MUSIC_DONE_BINDING);
         proto_state &= static_cast<u8>(~PROTOSTATE_BIND_DIALOG);
     }
+}
+
+void PROTOCOL_SetDialogs(const ProtocolDialogs *shown)
+{
+    dialogs = shown;
 }
 
 int PROTOCOL_HasModule(int idx)
@@ -328,6 +352,28 @@ void PROTOCOL_OptionSteps(const char *const *group, u16 *step, u16 *long_step)
     const u32 word = value_count(group) == 3 ? static_cast<u32>(exact_atoi(group[3])) : 1;
     *step = static_cast<u16>(word & 0xFFFF) ? static_cast<u16>(word & 0xFFFF) : 1;
     *long_step = static_cast<u16>(word >> 16) ? static_cast<u16>(word >> 16) : *step;
+}
+
+uintptr_t PROTOCOL_AnswerFromRow(const ProtocolInfo &row, enum ProtoCmds cmd)
+{
+    switch (cmd) {
+    case PROTOCMD_CHECK_AUTOBIND:
+        return row.autobind == AUTOBIND_ALWAYS || (row.autobind == AUTOBIND_WITHOUT_FIXED_ID && !Model.fixed_id);
+    case PROTOCMD_NUMCHAN:
+        return row.num_channels;
+    case PROTOCMD_DEFAULT_NUMCHAN:
+        return row.default_channels;
+    case PROTOCMD_CURRENT_ID:
+        return row.id == ID_MODEL ? Model.fixed_id : 0;
+    case PROTOCMD_GETOPTIONS:
+        return reinterpret_cast<uintptr_t>(row.options);
+    case PROTOCMD_TELEMETRYSTATE:
+        if (row.telemetry_on == TELEMETRY_NONE)
+            return static_cast<uintptr_t>(-1);
+        return Model.proto_opts[0] == row.telemetry_on ? 1 : 0;
+    default:
+        return 0;
+    }
 }
 
 const ChannelOrder *PROTOCOL_ChannelOrder(int idx)

@@ -1,5 +1,6 @@
-/* The protocol manager: protocol numbers, names and channel orders, the
-   command interface of the protocol modules, and the manager's operations. */
+/* The protocol manager: protocol numbers, the protocol table (names, channel
+   orders, modules and the facts the queries answer), the command interface
+   of the protocol modules, and the manager's operations. */
 #ifndef VELMORA_PROTOCOL_PROTOCOL_H
 #define VELMORA_PROTOCOL_PROTOCOL_H
 
@@ -79,15 +80,54 @@ extern const ChannelOrder EATRG;
 extern const ChannelOrder TAERG;
 extern const ChannelOrder AETRG;
 
-/* Everything the manager knows of one protocol. */
+/* Whether a protocol binds by itself at every start. */
+enum AutoBind : u8 {
+    AUTOBIND_NEVER = 0,
+    AUTOBIND_ALWAYS,
+    AUTOBIND_WITHOUT_FIXED_ID,  /* only while the model has no fixed id */
+};
+
+/* Where the radio id a protocol shows comes from. */
+enum IdSource : u8 {
+    ID_NONE = 0,  /* none to show */
+    ID_MODEL,     /* the model's fixed id */
+    ID_OWN,       /* the one in use, which the protocol answers itself */
+};
+
+/* A row's telemetry: none, or the value of option 0 that turns it on. */
+constexpr s8 TELEMETRY_NONE = -1;
+
+/* Everything the manager knows of one protocol, and the answers to the
+   queries that are facts of it. */
 struct ProtocolInfo {
     const char *name;           /* on screen and in model files */
     const ChannelOrder *order;  /* of channels 1-5; none for a protocol without one */
     u8 module;                  /* radio chip (enum Module); TX_MODULE_LAST: none */
     ProtoCmdFunc cmds;          /* command function; none for None */
+    u8 num_channels;            /* the most it carries */
+    u8 default_channels;        /* given to a model that chooses it */
+    enum AutoBind autobind;
+    enum IdSource id;
+    const char *const *options; /* option groups; none without options */
+    s8 telemetry_on;            /* TELEMETRY_NONE, or option 0's value for "on" */
 };
 /* One row per protocol number. */
 extern const std::array<ProtocolInfo, PROTOCOL_COUNT> PROTOCOL_TABLE;
+
+/* The rows of the protocols built without a protocol number: nothing
+   selects them, their command functions answer from these. */
+enum UnlistedProtocols {
+    UNLISTED_FRSKY1WAY = 0,
+    UNLISTED_FRSKY2WAY,
+    UNLISTED_COUNT,
+};
+extern const std::array<ProtocolInfo, UNLISTED_COUNT> PROTOCOL_UNLISTED;
+
+/* A command function's answer to a query that is a fact of its row
+   (auto-bind, channel counts, the model's id, options, telemetry); 0 for
+   every other command. A protocol handles its own commands first and
+   hands the rest to this. */
+uintptr_t PROTOCOL_AnswerFromRow(const ProtocolInfo &row, enum ProtoCmds cmd);
 /* The names of the rows, for the model files' keyword lookups. */
 extern const std::array<const char *, PROTOCOL_COUNT> ProtocolNames;
 /* The channel order of protocol idx; none without one or for a bad number. */
@@ -123,6 +163,18 @@ const char *const *PROTOCOL_GetOptions(void);
 void PROTOCOL_SetOptions(void);
 s8 PROTOCOL_GetTelemetryState(void);
 void PROTOCOL_CheckDialogs(void);
+
+/* The dialogs PROTOCOL_CheckDialogs asks for: the safety dialog while the
+   protocol waits for safe inputs, the binding dialog during a bind phase
+   (update: 1 once it is up) and the binding dialog's closing. */
+struct ProtocolDialogs {
+    void (*show_safety)(void);
+    void (*show_binding)(u8 update);
+    void (*close_binding)(void);
+};
+/* The screen puts its dialogs in place with this; until it has, no dialog
+   is shown, while the bind phase and its end sound are kept all the same. */
+void PROTOCOL_SetDialogs(const ProtocolDialogs *dialogs);
 int PROTOCOL_HasModule(int idx);
 int PROTOCOL_HasPowerAmp(int idx);
 

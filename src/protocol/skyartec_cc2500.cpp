@@ -203,19 +203,7 @@ void initialize(void)
 
 uintptr_t SKYARTEC_Cmds(enum ProtoCmds cmd)
 {
-    switch (cmd) {
-    case PROTOCMD_INIT:
-    case PROTOCMD_BIND:
+    if (cmd == PROTOCMD_INIT || cmd == PROTOCMD_BIND)
         initialize();
-        return 0;
-    case PROTOCMD_NUMCHAN:
-    case PROTOCMD_DEFAULT_NUMCHAN:
-        return SKY_CHANNELS;
-    case PROTOCMD_CURRENT_ID:
-        return Model.fixed_id;
-    case PROTOCMD_TELEMETRYSTATE:
-        return static_cast<uintptr_t>(-1);
-    default:
-        return 0;
-    }
+    return PROTOCOL_AnswerFromRow(PROTOCOL_TABLE[PROTOCOL_SKYARTEC], cmd);
 }

@@ -225,21 +225,13 @@ uintptr_t SLT_Cmds(enum ProtoCmds cmd)
     case PROTOCMD_INIT:
     case PROTOCMD_BIND:
         initialize();
-        return 0;
-    case PROTOCMD_CHECK_AUTOBIND:
-        return 1;
-    case PROTOCMD_NUMCHAN:
-    case PROTOCMD_DEFAULT_NUMCHAN:
-        return 6;
-    case PROTOCMD_CURRENT_ID:
-        return Model.fixed_id;
+        break;
     case PROTOCMD_SET_TXPOWER:
         tx_power = static_cast<u8>(Model.tx_power);
         NRF24L01_SetPower(tx_power);
-        return 0;
-    case PROTOCMD_TELEMETRYSTATE:
-        return static_cast<uintptr_t>(-1);
+        break;
     default:
-        return 0;
+        break;
     }
+    return PROTOCOL_AnswerFromRow(PROTOCOL_TABLE[PROTOCOL_SLT], cmd);
 }

@@ -12,7 +12,6 @@ volatile u8 PrevXferComplete;
 namespace {
 
 constexpr int REPORT_LEN = 12;
-constexpr int DEFAULT_CHANNELS = 6;
 constexpr s32 REPORT_SCALE = 100; /* 100 % (10000) reads 100 */
 constexpr s32 REPORT_MAX = 127;
 constexpr u16 FIRST_DELAY = 1000;
@@ -60,19 +59,12 @@ uintptr_t USBHID_Cmds(enum ProtoCmds cmd)
     case PROTOCMD_INIT:
     case PROTOCMD_BIND:
         initialize();
-        return 0;
+        break;
     case PROTOCMD_DEINIT:
         HID_Disable();
-        return 0;
-    case PROTOCMD_CHECK_AUTOBIND:
-        return 1;
-    case PROTOCMD_NUMCHAN:
-        return REPORT_LEN;
-    case PROTOCMD_DEFAULT_NUMCHAN:
-        return DEFAULT_CHANNELS;
-    case PROTOCMD_TELEMETRYSTATE:
-        return static_cast<uintptr_t>(-1);
+        break;
     default:
-        return 0;
+        break;
     }
+    return PROTOCOL_AnswerFromRow(PROTOCOL_TABLE[PROTOCOL_USBHID], cmd);
 }

@@ -281,23 +281,16 @@ uintptr_t V202_Cmds(enum ProtoCmds cmd)
     switch (cmd) {
     case PROTOCMD_INIT:
         initialize(false);
-        return 0;
+        break;
     case PROTOCMD_BIND:
         initialize(true);
-        return 0;
-    case PROTOCMD_NUMCHAN:
-        return 10;
-    case PROTOCMD_DEFAULT_NUMCHAN:
-        return 6;
-    case PROTOCMD_CURRENT_ID:
-        return Model.fixed_id;
+        break;
     case PROTOCMD_SET_TXPOWER:
         tx_power = static_cast<u8>(Model.tx_power);
         NRF24L01_SetPower(tx_power);
-        return 0;
-    case PROTOCMD_TELEMETRYSTATE:
-        return static_cast<uintptr_t>(-1);
+        break;
     default:
-        return 0;
+        break;
     }
+    return PROTOCOL_AnswerFromRow(PROTOCOL_TABLE[PROTOCOL_V202], cmd);
 }

@@ -60,7 +60,6 @@ constexpr u8 HOP_LOWEST = 4;
 constexpr u8 HOP_HIGHEST = 80;
 constexpr int GROUP_SIZE = 4;            /* channels of one data packet */
 constexpr int MAX_CHANNELS = NUM_OUT_CHANNELS;
-constexpr int DEFAULT_CHANNELS = 8;
 constexpr int LOW_BEACON_CHANNELS = 8;
 constexpr int HIGH_BEACON_CHANNELS = MAX_CHANNELS - LOW_BEACON_CHANNELS;
 static_assert(MAX_CHANNELS % GROUP_SIZE == 0, "whole groups");
@@ -465,26 +464,17 @@ uintptr_t VODU_Cmds(enum ProtoCmds cmd)
     switch (cmd) {
     case PROTOCMD_INIT:
         initialize();
-        return 0;
+        break;
     case PROTOCMD_BIND:
         bind();
-        return 0;
-    case PROTOCMD_CHECK_AUTOBIND:
-        return Model.fixed_id ? 0 : 1;
-    case PROTOCMD_NUMCHAN:
-        return MAX_CHANNELS;
-    case PROTOCMD_DEFAULT_NUMCHAN:
-        return DEFAULT_CHANNELS;
+        break;
     case PROTOCMD_CURRENT_ID:
         return fixed_id;
-    case PROTOCMD_GETOPTIONS:
-        return reinterpret_cast<uintptr_t>(vodu_opts);
     case PROTOCMD_SETOPTIONS:
         PROTOCOL_Init(0);
-        return 0;
-    case PROTOCMD_TELEMETRYSTATE:
-        return Model.proto_opts[0] == 0 ? 1 : 0;
+        break;
     default:
-        return 0;
+        break;
     }
+    return PROTOCOL_AnswerFromRow(PROTOCOL_TABLE[PROTOCOL_VODU], cmd);
 }

@@ -73,8 +73,6 @@ constexpr s32 STICK_MOVED = 3000;        /* elevator plus aileron travel that en
 constexpr s32 CHANNEL_FULL_SCALE = 10000;
 
 constexpr int WK2801_CHANNELS = 8;
-constexpr int WK2601_CHANNELS = 7;
-constexpr int WK2601_DEFAULT_CHANNELS = 6;
 constexpr int WK2401_CHANNELS = 4;
 
 /* Byte 9 of a WK2801 beacon: the bind state */
@@ -488,6 +486,18 @@ bool wk2801_fixed(void)
     return Model.protocol == PROTOCOL_WK2801 && Model.fixed_id;
 }
 
+/* The row of the model's protocol: one of the three, WK2401 for any other */
+enum Protocols row_of_model(void)
+{
+    switch (Model.protocol) {
+    case PROTOCOL_WK2801:
+    case PROTOCOL_WK2601:
+        return Model.protocol;
+    default:
+        return PROTOCOL_WK2401;
+    }
+}
+
 void initialize(void)
 {
     CLOCK_StopTimer();
@@ -546,25 +556,12 @@ uintptr_t WK2x01_Cmds(enum ProtoCmds cmd)
     switch (cmd) {
     case PROTOCMD_INIT:
         initialize();
-        return 0;
+        break;
     case PROTOCMD_BIND:
         bind();
-        return 0;
-    case PROTOCMD_CHECK_AUTOBIND:
-        return wk2801_fixed() ? 0 : 1;
-    case PROTOCMD_NUMCHAN:
-        return Model.protocol == PROTOCOL_WK2801   ? WK2801_CHANNELS
-               : Model.protocol == PROTOCOL_WK2601 ? WK2601_CHANNELS
-                                                   : WK2401_CHANNELS;
-    case PROTOCMD_DEFAULT_NUMCHAN:
-        return Model.protocol == PROTOCOL_WK2801   ? WK2801_CHANNELS
-               : Model.protocol == PROTOCOL_WK2601 ? WK2601_DEFAULT_CHANNELS
-                                                   : WK2401_CHANNELS;
-    case PROTOCMD_GETOPTIONS:
-        return Model.protocol == PROTOCOL_WK2601 ? reinterpret_cast<uintptr_t>(wk2601_opts) : 0;
-    case PROTOCMD_TELEMETRYSTATE:
-        return static_cast<uintptr_t>(-1);
+        break;
     default:
-        return 0;
+        break;
     }
+    return PROTOCOL_AnswerFromRow(PROTOCOL_TABLE[row_of_model()], cmd);
 }

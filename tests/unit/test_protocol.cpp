@@ -68,6 +68,7 @@ protected:
             saved_cmds[i] = PROTOCOL_SetCmds(FAKED[i], fake_cmds);
         Gui.throttle = Gui.rudder = Gui.elevator = Gui.aileron = 5;
         MIXER_Init();
+        PAGE_RegisterProtocolDialogs();
         HEADLESS_TakeOutput();
     }
 
@@ -338,6 +339,55 @@ TEST_F(Protocol, TheEndOfBindingFromTheTickPlaysTheDoneSoundOnce)
     for (int i = 0; i < 3; i++)
         PROTOCOL_CheckDialogs();
     EXPECT_EQ(HEADLESS_TakeOutput(), "beep\n");
+    EXPECT_EQ(PAGE_OpenDialog(), DIALOG_NONE);
+    EXPECT_EQ(chdir(saved_cwd), 0);
+}
+
+/* What the manager asked of the dialogs put in place. */
+std::vector<std::string> dialog_calls;
+
+const ProtocolDialogs RECORDING_DIALOGS = {
+    [] { dialog_calls.push_back("safety"); },
+    [](u8 update) { dialog_calls.push_back("binding " + std::to_string(update)); },
+    [] { dialog_calls.push_back("close binding"); },
+};
+
+TEST_F(Protocol, TheDialogsAreTheOnesTheScreenPutInPlace)
+{
+    char saved_cwd[PATH_MAX];
+    ASSERT_NE(getcwd(saved_cwd, sizeof saved_cwd), nullptr);
+    ASSERT_EQ(chdir(VELMORA_SOURCE_DIR "/filesystem/zere10"), 0);
+    dialog_calls.clear();
+    PROTOCOL_SetDialogs(&RECORDING_DIALOGS);
+    use(PROTOCOL_VODU);
+    Model.safety[0] = SAFE_MIN;
+    channel_percent(2, 0);
+    PROTOCOL_Init(0);
+    PROTOCOL_CheckDialogs();
+    PROTOCOL_Init(1);
+    PROTOCOL_SetBindState(0xFFFFFFFF);
+    PROTOCOL_CheckDialogs();
+    PROTOCOL_CheckDialogs();
+    PROTOCOL_SetBindState(0);
+    PROTOCOL_CheckDialogs();
+    PROTOCOL_CheckDialogs();
+    EXPECT_EQ(dialog_calls, std::vector<std::string>({"safety", "binding 0", "binding 1", "close binding"}));
+    EXPECT_EQ(HEADLESS_TakeOutput(), "beep\n");
+    EXPECT_EQ(PAGE_OpenDialog(), DIALOG_NONE) << "the screen's own dialogs were not asked";
+
+    /* without dialogs the bind phase and its end sound are kept */
+    dialog_calls.clear();
+    PROTOCOL_SetDialogs(nullptr);
+    PROTOCOL_Init(0);
+    PROTOCOL_CheckDialogs();
+    PROTOCOL_Init(1);
+    PROTOCOL_SetBindState(0xFFFFFFFF);
+    PROTOCOL_CheckDialogs();
+    PROTOCOL_SetBindState(0);
+    PROTOCOL_CheckDialogs();
+    PROTOCOL_CheckDialogs();
+    EXPECT_EQ(HEADLESS_TakeOutput(), "beep\n");
+    EXPECT_TRUE(dialog_calls.empty());
     EXPECT_EQ(PAGE_OpenDialog(), DIALOG_NONE);
     EXPECT_EQ(chdir(saved_cwd), 0);
 }

@@ -9,6 +9,7 @@
 #include "config/language.h"
 #include "config/model.h"
 #include "mixer_standard.h"
+#include "pages/common/_dialogs.h"
 #include "protocol/protocol.h"
 #include "target/zud_orov10/capabilities.h"
 
@@ -95,6 +96,7 @@ void PAGE_InitFramework(void)
     ActionCB = nullptr;
     PAGE_RemoveAllObjects();
     PAGE_HandleButtons(1);
+    PAGE_RegisterProtocolDialogs();
     labelDesc.font = Display.font[STYLE_DEFAULT].font;
     labelDesc.font_color = 0xffff;
     labelDesc.fill_color = 0xffff;

@@ -261,6 +261,12 @@ void PAGE_CloseBindingDialog(void)
         remove_dialog();
 }
 
+void PAGE_RegisterProtocolDialogs(void)
+{
+    static constexpr ProtocolDialogs shown = {PAGE_ShowSafetyDialog, PAGE_ShowBindingDialog, PAGE_CloseBindingDialog};
+    PROTOCOL_SetDialogs(&shown);
+}
+
 void PAGE_ShowWarning(const char *title, const char *str)
 {
     if (any_dialog_open())

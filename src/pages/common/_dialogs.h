@@ -15,6 +15,8 @@ void PAGE_DisableSafetyDialog(u8 disable);
 /* Called every 100 ms while binding; update = 1 after the first call. */
 void PAGE_ShowBindingDialog(u8 update);
 void PAGE_CloseBindingDialog(void);
+/* Hands the three above to the protocol manager, which asks for them. */
+void PAGE_RegisterProtocolDialogs(void);
 /* A warning with one "Ok" button; the title is not shown on this screen. */
 void PAGE_ShowWarning(const char *title, const char *str);
 void PAGE_ShowLowBattDialog(void);
