@@ -9,7 +9,6 @@
 #include "misc.h"
 #include "mixer.h"
 #include "music.h"
-#include "pages/common/_dialogs.h"
 #include "target.h"
 
 constexpr ChannelOrder EATRG = {2, 1, 3, 4, 14};
@@ -74,6 +73,13 @@ constexpr std::array<ProtoCmdFunc, PROTOCOL_COUNT> built_in(void)
 std::array<ProtoCmdFunc, PROTOCOL_COUNT> cmd_funcs = built_in();
 ProtoCmdFunc PROTO_Cmds;
 u8 proto_state;
+
+/* The dialogs the pages register; until then none opens. */
+void no_dialog(void) {}
+void no_binding_dialog(u8) {}
+constexpr ProtocolDialogs NO_DIALOGS = {no_dialog, no_binding_dialog, no_dialog};
+const ProtocolDialogs *dialogs = &NO_DIALOGS;
+
 /* The bind phase is set and ended by the protocols from the tick: it is
    kept apart from proto_state so that no main-loop update writes it back. */
 std::atomic<u8> bind_state;
@@ -271,6 +277,11 @@ s8 PROTOCOL_GetTelemetryState(void)
     return has_cmds() ? static_cast<s8>(PROTO_Cmds(PROTOCMD_TELEMETRYSTATE) & 0xFF) : -1;
 }
 
+void PROTOCOL_SetDialogs(const struct ProtocolDialogs *registered)
+{
+    dialogs = registered ? registered : &NO_DIALOGS;
+}
+
 /* Safety first, then the binding dialog, then the end of binding. The
    safety dialog starts the waiting protocol itself once the inputs are
    safe (or its Ok forces it); the binding dialog is made on the first
@@ -278,12 +289,12 @@ s8 PROTOCOL_GetTelemetryState(void)
 void PROTOCOL_CheckDialogs(void)
 {
     if (PROTOCOL_WaitingForSafe()) {
-        PAGE_ShowSafetyDialog();
+        dialogs->show_safety();
     } else if (PROTOCOL_Binding()) {
-        PAGE_ShowBindingDialog((proto_state & PROTOSTATE_BIND_DIALOG) ? 1 : 0);
+        dialogs->show_binding((proto_state & PROTOSTATE_BIND_DIALOG) ? 1 : 0);
         proto_state |= PROTOSTATE_BIND_DIALOG;
     } else if (proto_state & PROTOSTATE_BIND_DIALOG) {
-        PAGE_CloseBindingDialog();
+        dialogs->close_binding();
         MUSIC_Play(MUSIC_DONE_BINDING);
         proto_state &= static_cast<u8>(~PROTOSTATE_BIND_DIALOG);
     }

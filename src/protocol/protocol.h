@@ -123,6 +123,15 @@ const char *const *PROTOCOL_GetOptions(void);
 void PROTOCOL_SetOptions(void);
 s8 PROTOCOL_GetTelemetryState(void);
 void PROTOCOL_CheckDialogs(void);
+/* The dialogs PROTOCOL_CheckDialogs opens, registered by the pages: the
+   safety dialog, the binding dialog (update = 1 after its first call) and
+   its end. Without them registered nothing opens. */
+struct ProtocolDialogs {
+    void (*show_safety)(void);
+    void (*show_binding)(u8 update);
+    void (*close_binding)(void);
+};
+void PROTOCOL_SetDialogs(const struct ProtocolDialogs *dialogs);
 int PROTOCOL_HasModule(int idx);
 int PROTOCOL_HasPowerAmp(int idx);
 

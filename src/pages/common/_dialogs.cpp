@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "battery.h"
 #include "config/language.h"
 #include "config/model.h"
 #include "inputs.h"
@@ -300,3 +301,20 @@ void PAGE_ShowInvalidStandardMixerDialog(void *guiObj)
     set_text(_tr("Model needs reset\nfor standard mixer"));
     open_dialog(DIALOG_STDMIXER, nullptr, stdmixer_done, dtOkCancel);
 }
+
+/* The dialogs the protocol manager and the battery check open, registered
+   with them before start-up by every program that links the pages. */
+namespace {
+
+constexpr ProtocolDialogs PROTOCOL_DIALOGS = {PAGE_ShowSafetyDialog, PAGE_ShowBindingDialog, PAGE_CloseBindingDialog};
+
+bool register_dialogs(void)
+{
+    PROTOCOL_SetDialogs(&PROTOCOL_DIALOGS);
+    BATTERY_SetCriticalDialog(PAGE_ShowLowBattDialog);
+    return true;
+}
+
+[[maybe_unused]] const bool dialogs_registered = register_dialogs();
+
+} // namespace
