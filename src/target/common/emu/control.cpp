@@ -485,6 +485,17 @@ bool parse_args(const char *line, int n, const CommandRow &row, const Tokens &t,
 
 } // namespace
 
+/* The timed releases of held keys, registered with the platform's event
+   passes before start-up by every program that links the control channel. */
+namespace {
+bool register_poll(void)
+{
+    EMU_SetEventPoll(CONTROL_Poll);
+    return true;
+}
+[[maybe_unused]] const bool poll_registered = register_poll();
+} // namespace
+
 int CONTROL_Parse(const char *line, struct ControlCommand *cmd, char *message, int len)
 {
     return CONTROL_ParseText(line, static_cast<int>(strnlen(line, CONTROL_LINE_MAX + 2)), cmd, message, len);

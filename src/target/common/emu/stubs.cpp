@@ -32,6 +32,7 @@ void print_root_in_use(const char *where)
 }
 void (*report_root_in_use)(const char *where) = print_root_in_use;
 void (*input_source)(void);
+void (*event_poll)(void);
 void (*registered_power_off)(void);
 
 /* A stop signal asks for the power-off, which the next power-switch check
@@ -107,6 +108,17 @@ void PWR_Init(void) {}
 void EMU_SetInputSource(void (*serve)(void))
 {
     input_source = serve;
+}
+
+void EMU_SetEventPoll(void (*poll)(void))
+{
+    event_poll = poll;
+}
+
+void EMU_EventPoll(void)
+{
+    if (event_poll)
+        event_poll();
 }
 
 /* The main loop and the loops that wait outside it look here between their
