@@ -5,13 +5,15 @@
 #include "config/model.h"
 #include "config/tx.h"
 #include "music.h"
-#include "pages/common/_dialogs.h"
 #include "target.h"
 
 namespace {
 
 u8 warned;
 u32 next_battery_warning;  /* clock time of the next warning tune */
+
+void no_dialog(void) {}
+void (*critical_dialog)(void) = no_dialog;
 
 /* True once now has reached deadline, across the wrap of the clock. */
 bool reached(u32 now, u32 deadline)
@@ -49,7 +51,7 @@ void check_critical(u16 mv)
         CONFIG_SaveTxIfNeeded();
         SPI_FlashBlockWriteEnable(0);
         warned |= BATTERY_CRITICAL;
-        PAGE_ShowLowBattDialog();
+        critical_dialog();
     } else if (recovered(mv, Transmitter.batt_critical)) {
         warned &= static_cast<u8>(~BATTERY_CRITICAL);
         SPI_FlashBlockWriteEnable(1);
@@ -65,6 +67,11 @@ u8 BATTERY_Check(void)
     check_warning(mv, now);
     check_critical(mv);
     return warned;
+}
+
+void BATTERY_SetCriticalDialog(void (*show)(void))
+{
+    critical_dialog = show ? show : no_dialog;
 }
 
 void BATTERY_Reset(void)

@@ -17,6 +17,9 @@ constexpr u16 BATTERY_HYSTERESIS_MV = 200;
 
 /* One check of the battery; returns the BatteryWarned bits now active. */
 u8 BATTERY_Check(void);
+/* The dialog the critical state opens, registered by the pages; without
+   one registered the state is kept without a dialog. */
+void BATTERY_SetCriticalDialog(void (*show)(void));
 /* Back to the start-up state: nothing warned, writes allowed. */
 void BATTERY_Reset(void);
 

@@ -70,6 +70,17 @@ void medium_priority_cb(void)
     MIXER_CalcChannels();
 }
 
+/* The mixer pass of the tick, registered with the clock before start-up in
+   every program and test binary that links the main loop. */
+namespace {
+bool register_medium_priority(void)
+{
+    CLOCK_SetMediumPriorityCallback(medium_priority_cb);
+    return true;
+}
+[[maybe_unused]] const bool medium_registered = register_medium_priority();
+} // namespace
+
 void MAIN_Startup(void)
 {
     files_read = false;

@@ -3,10 +3,17 @@
 #include "misc.h"
 
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
+
+int fold(char c)
+{
+    const int lower = tolower(static_cast<unsigned char>(c));
+    return lower == '_' ? ' ' : lower;
+}
 
 constexpr u32 CRC_POLY = 0xEDB88320u;
 
@@ -156,4 +163,16 @@ const char *MISC_EscapeText(char *buf, int len, const char *text)
     }
     buf[n] = '\0';
     return buf;
+}
+
+s8 mapstrcasecmp(const char *s1, const char *s2)
+{
+    for (;; s1++, s2++) {
+        const int c1 = fold(*s1);
+        const int c2 = fold(*s2);
+        if (c1 != c2)
+            return c1 < c2 ? -1 : 1;
+        if (c1 == 0)
+            return 0;
+    }
 }

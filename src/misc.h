@@ -10,6 +10,9 @@ const char *utf8_to_u32(const char *str, u32 *ch);
 int exact_atoi(const char *str);
 /* Cuts text to at most len bytes without splitting a UTF-8 character. */
 void MISC_CutUtf8(char *text, int len);
+/* 0 when the texts match, ignoring case and taking a blank and an
+   underscore as equal; otherwise -1 or 1 by the first difference. */
+s8 mapstrcasecmp(const char *s1, const char *s2);
 
 /* Copies text into buf (len bytes, terminator included) so that a message
    can quote it: the bytes below 0x20, 0x7F, the C1 controls U+0080 to

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <strings.h>
 
+#include "config/ini.h"
 #include "config/language.h"
 #include "config/tx.h"
 #include "target.h"

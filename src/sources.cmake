@@ -156,6 +156,7 @@ set(VELMORA_EMU_SOURCES
 
   target/common/emu/control.cpp
   target/common/emu/control_channel.cpp
+  target/common/emu/control_decimal.cpp
   target/common/emu/control_pace.cpp
   target/common/emu/joystick.cpp
   target/common/emu/snapshot.cpp

@@ -24,6 +24,9 @@ static_assert(std::atomic<u8>::is_always_lock_free, "priority_ready must be lock
 void CLOCK_Init(void);
 u32 CLOCK_getms(void);
 void CLOCK_SetMsecCallback(int cb, u32 msec);
+/* The function the tick runs at each medium-priority deadline (the mixer
+   pass), registered by the main loop's module; none until it is. */
+void CLOCK_SetMediumPriorityCallback(void (*cb)(void));
 void CLOCK_ClearMsecCallback(int cb);
 void CLOCK_StartTimer(u16 us, u16 (*cb)(void));
 void CLOCK_StopTimer(void);

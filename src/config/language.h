@@ -4,7 +4,6 @@
 #define VELMORA_CONFIG_LANGUAGE_H
 
 #include "common.h"
-#include "config/ini.h"
 
 /* A language has at most this many entries, the last slot being the
    terminator, and this many bytes of translations (and of English keys). */

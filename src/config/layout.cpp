@@ -9,8 +9,6 @@
 #include "config/model.h"
 #include "config/model_keys.h"
 #include "inputs.h"
-#include "pages/common/_main_page.h"
-#include "pages/common/_pages.h"
 #include "target/common/emu/printf.h"
 #include "telemetry.h"
 #include "timer.h"
@@ -28,6 +26,18 @@ constexpr u8 BOX_CHANNEL_OFFSET = 5;
 constexpr u8 FIRST_CHANNEL_SOURCE = NUM_INPUTS + 1;
 constexpr u8 LAST_CHANNEL_SOURCE = NUM_INPUTS + NUM_CHANNELS;
 
+/* The names until the pages register theirs */
+int no_pages(void) { return 0; }
+const char *no_name(int) { return ""; }
+const char *no_box_source(char *str, int len, u8)
+{
+    if (len > 0)
+        str[0] = '\0';
+    return str;
+}
+constexpr LayoutNames NO_NAMES = {no_pages, no_name, no_name, no_box_source};
+const LayoutNames *names = &NO_NAMES;
+
 int quickpage_setting(struct Model *m, const char *section, const char *name, const char *value)
 {
     const int slot = atoi(name + strlen(QUICKPAGE_KEY));
@@ -35,8 +45,8 @@ int quickpage_setting(struct Model *m, const char *section, const char *name, co
         tfp_printf("%s: Only %d quickpages are supported\n", ini_quote(section).text, NUM_QUICKPAGES);
         return 1;
     }
-    for (int page = 0; page < PAGE_GetNumPages(); page++) {
-        if (mapstrcasecmp(PAGE_GetName(page), value) == 0) {
+    for (int page = 0; page < names->num_pages(); page++) {
+        if (mapstrcasecmp(names->page_name(page), value) == 0) {
             m->pagecfg2.quickpage[slot - 1] = static_cast<u8>(page);
             return 1;
         }
@@ -82,6 +92,16 @@ u8 bar_source(const char *section, const char *name)
 
 } // namespace
 
+void CONFIG_SetLayoutNames(const struct LayoutNames *registered)
+{
+    names = registered ? registered : &NO_NAMES;
+}
+
+const struct LayoutNames *CONFIG_LayoutNames(void)
+{
+    return names;
+}
+
 int CONFIG_ParseLayoutSetting(void *user, const char *section, const char *name, const char *value)
 {
     struct Model *m = static_cast<struct Model *>(user);
@@ -99,7 +119,7 @@ int CONFIG_ParseLayoutSetting(void *user, const char *section, const char *name,
         return 1;
     }
     int type = 0;
-    while (type < ELEM_LAST && mapstrcasecmp(GetElemName(type), name) != 0)
+    while (type < ELEM_LAST && mapstrcasecmp(names->elem_name(type), name) != 0)
         type++;
     if (type == ELEM_LAST)
         return 1;

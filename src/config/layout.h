@@ -57,4 +57,17 @@ constexpr void ELEM_SetPosType(struct elem *e, u16 x, u16 y, u8 type)
     e->blob[2] = static_cast<u8>(blob >> 16);
 }
 
+/* The names the layout reader and writer use, registered by the pages: the
+   number of pages and a page's name (the quick pages), an element type's
+   name and a box source's name as files hold them. Until they are
+   registered there is no page and nothing has a name. */
+struct LayoutNames {
+    int (*num_pages)(void);
+    const char *(*page_name)(int page);
+    const char *(*elem_name)(int type);
+    const char *(*box_source)(char *str, int len, u8 src);
+};
+void CONFIG_SetLayoutNames(const struct LayoutNames *names);
+const struct LayoutNames *CONFIG_LayoutNames(void);
+
 #endif

@@ -5,6 +5,7 @@
 
 #include "common.h"
 #include "config/layout.h"
+#include "misc.h"
 #include "datalog.h"
 #include "mixer.h"
 #include "mixer_standard.h"
@@ -77,9 +78,6 @@ int CONFIG_ParseModelFile(const char *filename, struct Model *m);
 /* The automap value of the file read last. */
 u8 CONFIG_GetAutoMap(void);
 
-/* 0 when the texts match, ignoring case and taking a blank and an
-   underscore as equal; otherwise -1 or 1 by the first difference. */
-s8 mapstrcasecmp(const char *s1, const char *s2);
 /* A source or button name to its number; 0 (with a message) when none matches. */
 u8 get_source(const char *section, const char *value);
 u8 get_button(const char *section, const char *value);

@@ -4,7 +4,7 @@
 
 #include <strings.h>
 
-#include "config/model.h"
+#include "misc.h"
 
 int CONFIG_FindKey(const char *const *words, int count, const char *name)
 {

@@ -16,12 +16,6 @@ constexpr int SOURCE_NAME_LEN = 32;
 /* Digits beyond this value no longer change a number of a list. */
 constexpr s32 LIST_NUMBER_MAX = 1000000;
 
-int fold(char c)
-{
-    const int lower = tolower(static_cast<unsigned char>(c));
-    return lower == '_' ? ' ' : lower;
-}
-
 void store(void *vals, int idx, s32 value, int type)
 {
     if (type == S8) {
@@ -34,18 +28,6 @@ void store(void *vals, int idx, s32 value, int type)
 }
 
 } // namespace
-
-s8 mapstrcasecmp(const char *s1, const char *s2)
-{
-    for (;; s1++, s2++) {
-        const int c1 = fold(*s1);
-        const int c2 = fold(*s2);
-        if (c1 != c2)
-            return c1 < c2 ? -1 : 1;
-        if (c1 == 0)
-            return 0;
-    }
-}
 
 u8 get_source(const char *section, const char *value)
 {

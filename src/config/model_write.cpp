@@ -8,8 +8,6 @@
 #include "config/save.h"
 #include "datalog.h"
 #include "inputs.h"
-#include "pages/common/_main_page.h"
-#include "pages/common/_pages.h"
 #include "protocol/interface.h"
 #include "target.h"
 #include "target/zud_orov10/capabilities.h"
@@ -354,18 +352,19 @@ void write_safety(Out &out, const struct Model *m)
 void write_layout(Out &out, const struct Model *m)
 {
     char str[NAME_LEN];
+    const struct LayoutNames *names = CONFIG_LayoutNames();
     section(out, SECTION_GUI_128X64);
     for (const struct elem &e : m->pagecfg2.elem) {
         if (!ELEM_USED(&e))
             break;
         const int type = ELEM_TYPE(&e);
-        const char *name = GetElemName(type);
+        const char *name = names->elem_name(type);
         const int x = ELEM_X(&e);
         const int y = ELEM_Y(&e);
         switch (type) {
         case ELEM_SMALLBOX:
         case ELEM_BIGBOX:
-            put(out, "%s=%d,%d,%s\n", name, x, y, GetBoxSourceReal(str, sizeof str, e.src));
+            put(out, "%s=%d,%d,%s\n", name, x, y, names->box_source(str, sizeof str, e.src));
             break;
         case ELEM_TOGGLE:
             put(out, "%s=%d,%d,%d,%d,%d,%s\n", name, x, y, e.extra[0], e.extra[1],
@@ -386,7 +385,7 @@ void write_layout(Out &out, const struct Model *m)
     }
     for (int i = 0; i < NUM_QUICKPAGES; i++)
         if (m->pagecfg2.quickpage[i])
-            put(out, "%s%d=%s\n", QUICKPAGE_KEY, i + 1, PAGE_GetName(m->pagecfg2.quickpage[i]));
+            put(out, "%s%d=%s\n", QUICKPAGE_KEY, i + 1, names->page_name(m->pagecfg2.quickpage[i]));
 }
 
 bool write_model(FILE *fh, void *data)

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "config/ini.h"
 #include "config/language.h"
 #include "config/tx.h"
 #include "headless.h"

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "battery.h"
 #include "config/language.h"
 #include "config/model.h"
 #include "inputs.h"
@@ -261,12 +262,6 @@ void PAGE_CloseBindingDialog(void)
         remove_dialog();
 }
 
-void PAGE_RegisterProtocolDialogs(void)
-{
-    static constexpr ProtocolDialogs shown = {PAGE_ShowSafetyDialog, PAGE_ShowBindingDialog, PAGE_CloseBindingDialog};
-    PROTOCOL_SetDialogs(&shown);
-}
-
 void PAGE_ShowWarning(const char *title, const char *str)
 {
     if (any_dialog_open())
@@ -305,4 +300,26 @@ void PAGE_ShowInvalidStandardMixerDialog(void *guiObj)
     dlg.mixer_obj = static_cast<guiObject_t *>(guiObj);
     set_text(_tr("Model needs reset\nfor standard mixer"));
     open_dialog(DIALOG_STDMIXER, nullptr, stdmixer_done, dtOkCancel);
+}
+
+/* The dialogs the protocol manager and the battery check open, registered
+   with them before start-up by every program that links the pages. */
+namespace {
+
+constexpr ProtocolDialogs PROTOCOL_DIALOGS = {PAGE_ShowSafetyDialog, PAGE_ShowBindingDialog, PAGE_CloseBindingDialog};
+
+bool register_dialogs(void)
+{
+    PAGE_RegisterProtocolDialogs();
+    BATTERY_SetCriticalDialog(PAGE_ShowLowBattDialog);
+    return true;
+}
+
+[[maybe_unused]] const bool dialogs_registered = register_dialogs();
+
+} // namespace
+
+void PAGE_RegisterProtocolDialogs(void)
+{
+    PROTOCOL_SetDialogs(&PROTOCOL_DIALOGS);
 }

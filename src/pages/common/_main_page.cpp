@@ -9,6 +9,7 @@
 #include "config/model.h"
 #include "gui/128x64x1/screen_clip.h"
 #include "inputs.h"
+#include "pages/common/_pages.h"
 #include "screen/lcd_gfx.h"
 #include "target/common/emu/printf.h"
 #include "telemetry.h"
@@ -204,3 +205,20 @@ const char *GetBoxSourceReal(char *str, int len, u8 src)
 {
     return box_source(str, len, src, INPUT_SourceNameReal);
 }
+
+/* The names the layout reader and writer of the model files use,
+   registered with them before start-up by every program that links the
+   pages. */
+namespace {
+
+constexpr LayoutNames LAYOUT_NAMES = {PAGE_GetNumPages, PAGE_GetName, GetElemName, GetBoxSourceReal};
+
+bool register_layout_names(void)
+{
+    CONFIG_SetLayoutNames(&LAYOUT_NAMES);
+    return true;
+}
+
+[[maybe_unused]] const bool layout_names_registered = register_layout_names();
+
+} // namespace

@@ -8,7 +8,6 @@
 #include <deque>
 
 #include "target.h"
-#include "target/common/emu/control.h"
 #include "target/common/emu/emu.h"
 
 namespace {
@@ -132,7 +131,7 @@ void WINDOW_Check(void)
         lcd_redraws++;
         window_flushes++;
     }
-    CONTROL_Poll();
+    EMU_EventPoll();
     if (scripted_keys.empty())
         return;
     const ScriptedKey event = scripted_keys.front();

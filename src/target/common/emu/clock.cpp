@@ -3,7 +3,6 @@
 #include <csignal>
 
 #include "config/tx.h"
-#include "main.h"
 #include "target.h"
 #include "target/common/emu/emu.h"
 
@@ -19,6 +18,7 @@ constexpr u32 LOW_PERIOD = 100;
 volatile u32 msec_cbtime[3];
 volatile u8 timer_enable;
 u16 (*volatile timer_callback)(void);
+void (*volatile medium_callback)(void);
 volatile int in_tick;
 
 bool reached(u32 now, u32 deadline)
@@ -57,6 +57,12 @@ void CLOCK_SetMsecCallback(int cb, u32 msec)
     TickBlocked guard;
     msec_cbtime[cb] = CLOCK_getms() + msec;
     timer_enable = static_cast<u8>(timer_enable | (1u << cb));
+}
+
+void CLOCK_SetMediumPriorityCallback(void (*cb)(void))
+{
+    TickBlocked guard;
+    medium_callback = cb;
 }
 
 void CLOCK_ClearMsecCallback(int cb)
@@ -120,7 +126,8 @@ void ALARMhandler(void)
             msec_cbtime[PROTOCOL_TIMER] = msec_cbtime[PROTOCOL_TIMER] + delay;
     }
     if ((timer_enable & (1u << MEDIUM_PRIORITY)) && reached(now, msec_cbtime[MEDIUM_PRIORITY])) {
-        medium_priority_cb();
+        if (medium_callback)
+            medium_callback();
         priority_ready.fetch_or(1);
         msec_cbtime[MEDIUM_PRIORITY] = msec_cbtime[MEDIUM_PRIORITY] + MEDIUM_PERIOD;
     }

@@ -485,35 +485,16 @@ bool parse_args(const char *line, int n, const CommandRow &row, const Tokens &t,
 
 } // namespace
 
-int CONTROL_ReadDecimal(const char *text, s64 *millionths)
+/* The timed releases of held keys, registered with the platform's event
+   passes before start-up by every program that links the control channel. */
+namespace {
+bool register_poll(void)
 {
-    const char *p = text;
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+')
-        p++;
-    s64 whole = 0, fraction = 0, weight = 100000;
-    bool digits = false;
-    for (; *p >= '0' && *p <= '9'; p++) {
-        whole = whole * 10 + (*p - '0');
-        digits = true;
-        if (whole > CONTROL_DECIMAL_LIMIT)
-            return 0;
-    }
-    if (*p == '.') {
-        for (p++; *p >= '0' && *p <= '9'; p++) {
-            fraction += (*p - '0') * weight;
-            weight /= 10;
-            digits = true;
-        }
-    }
-    if (!digits || *p)
-        return 0;
-    const s64 value = whole * 1000000 + fraction;
-    if (value > CONTROL_DECIMAL_LIMIT * 1000000)
-        return 0;
-    *millionths = negative ? -value : value;
-    return 1;
+    EMU_SetEventPoll(CONTROL_Poll);
+    return true;
 }
+[[maybe_unused]] const bool poll_registered = register_poll();
+} // namespace
 
 int CONTROL_Parse(const char *line, struct ControlCommand *cmd, char *message, int len)
 {

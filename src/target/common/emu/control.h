@@ -4,6 +4,7 @@
 #define VELMORA_EMU_CONTROL_H
 
 #include "common.h"
+#include "target/common/emu/control_decimal.h"
 
 constexpr int CONTROL_LINE_MAX = 255;     /* characters of a line, its end not counted */
 constexpr int CONTROL_MESSAGE_LEN = 160;  /* room of a message, its end included */
@@ -61,16 +62,5 @@ void CONTROL_Poll(void);
 int CONTROL_SetBaseDir(const char *dir);
 /* Forgets the timed releases of held keys (the keys stay as they are). */
 void CONTROL_Reset(void);
-
-/* A decimal number ("-7", "7.4", ".5", "+100.25") in millionths: 1, or 0
-   for text that is not one or lies beyond +-CONTROL_DECIMAL_LIMIT. Digits
-   past the sixth decimal are dropped. */
-constexpr s64 CONTROL_DECIMAL_LIMIT = 1000000000;
-int CONTROL_ReadDecimal(const char *text, s64 *millionths);
-/* a / b rounded to the nearest, halves away from zero (b > 0) */
-constexpr s64 CONTROL_RoundDiv(s64 a, s64 b)
-{
-    return a >= 0 ? (a + b / 2) / b : -((-a + b / 2) / b);
-}
 
 #endif

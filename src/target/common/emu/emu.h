@@ -85,6 +85,11 @@ void EMU_SetRootInUseReport(void (*report)(const char *where));
    the window registers its control channel, the runner its script; null
    for none. */
 void EMU_SetInputSource(void (*serve)(void));
+/* What every event pass of the window serves besides the window's own
+   events (the timed releases of the control channel's held keys),
+   registered by the control channel; EMU_EventPoll runs it, if any. */
+void EMU_SetEventPoll(void (*poll)(void));
+void EMU_EventPoll(void);
 
 /* SIGTERM, SIGINT and SIGHUP: the first one is the power switch turned off
    (the power-off with its saves follows at the next power-switch check, and

@@ -11,6 +11,7 @@ u16 battery_mv = EMU_BATTERY_MV;
 
 namespace {
 void (*input_source)(void);
+void (*event_poll)(void);
 void (*registered_power_off)(void);
 
 /* A stop signal asks for the power-off, which the next power-switch check
@@ -69,6 +70,17 @@ void PWR_Init(void) {}
 void EMU_SetInputSource(void (*serve)(void))
 {
     input_source = serve;
+}
+
+void EMU_SetEventPoll(void (*poll)(void))
+{
+    event_poll = poll;
+}
+
+void EMU_EventPoll(void)
+{
+    if (event_poll)
+        event_poll();
 }
 
 /* The main loop and the loops that wait outside it look here between their

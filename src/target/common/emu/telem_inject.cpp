@@ -7,7 +7,7 @@
 #include "config/language.h"
 #include "config/model.h"
 #include "config/tx.h"
-#include "target/common/emu/control.h"
+#include "target/common/emu/control_decimal.h"
 #include "target/common/emu/printf.h"
 #include "telemetry.h"
 
