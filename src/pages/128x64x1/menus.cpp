@@ -75,27 +75,12 @@ bool in_mode(const menu_pages &row)
     return row.mixer_mode == MIXER_ALL || row.mixer_mode == Model.mixer_mode;
 }
 
-bool submenu_has_rows(u8 submenu);
-
-/* The row belongs to the menu of this type (and sub-menu) and opens
-   something that is built. */
+/* The row belongs to the menu of this type (and sub-menu). */
 bool row_shown(const menu_pages &row, u8 type, u8 submenu)
 {
     if (row.menu_depth != type || !in_mode(row))
         return false;
-    if (type == MENUTYPE_SUBMENU && row.menu_num != submenu)
-        return false;
-    if (row.id == PAGEID_MENU)
-        return submenu_has_rows(row.menu_num);
-    return PAGE_Exists(row.id);
-}
-
-bool submenu_has_rows(u8 submenu)
-{
-    for (const menu_pages &row : menus)
-        if (row.menu_depth == MENUTYPE_SUBMENU && row_shown(row, MENUTYPE_SUBMENU, submenu))
-            return true;
-    return false;
+    return type != MENUTYPE_SUBMENU || row.menu_num == submenu;
 }
 
 u8 shown_type(void)

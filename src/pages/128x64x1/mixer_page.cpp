@@ -136,12 +136,9 @@ void open_limits(guiObject_t *obj, const void *data)
 void open_editor(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    /* the mixer editor is not part of this build yet: the press does nothing */
-    if (!MIXPAGE_EditMixersHook)
-        return;
     save_focus();
     list_shown = 0;
-    MIXPAGE_EditMixersHook(MIXPAGE_FromData(data));
+    MIXPAGE_EditMixers(MIXPAGE_FromData(data));
 }
 
 /* At most RENAME_LEN characters of src into dst, then zeros to VIRT_NAME_LEN. */
@@ -317,7 +314,6 @@ void PAGE_MixerInit(int page)
         top_channel = state().max_scroll;
     if (selected_idx >= OBJS)
         selected_idx = 0;
-    MIXPAGE_EditMixersHook = MIXPAGE_EditMixers;
     PAGE_SetActionCB(list_keys);
     show_list();
 }

@@ -17,8 +17,7 @@ LabelDesc labelDesc;
 
 namespace {
 
-/* One row per page id. A row whose init is none belongs to a page that is
-   not built yet: changes to it are ignored and menus leave it out. */
+/* One row per page id; every page has an init, event and exit may be none. */
 constexpr std::array<page, PAGEID_LAST> page_table = {{
     {PAGE_MainInit, PAGE_MainEvent, PAGE_MainExit, PAGE_NAMES[PAGEID_MAIN]},
     {PAGE_MenuInit, nullptr, PAGE_MenuExit, PAGE_NAMES[PAGEID_MENU]},
@@ -49,6 +48,15 @@ constexpr std::array<page, PAGEID_LAST> page_table = {{
     {PAGE_SplashInit, PAGE_SplashEvent, PAGE_SplashExit, PAGE_NAMES[PAGEID_SPLASH]},
 }};
 
+constexpr bool every_page_has_init(void)
+{
+    for (const page &row : page_table)
+        if (!row.init)
+            return false;
+    return true;
+}
+static_assert(every_page_has_init(), "a page change always has an init to call");
+
 /* The six navigation keys the framework sees before the GUI does. */
 constexpr u32 PAGE_KEYS = BUTTON_MASK(BUT_LEFT) | BUTTON_MASK(BUT_RIGHT) | BUTTON_MASK(BUT_DOWN) |
                           BUTTON_MASK(BUT_UP) | BUTTON_MASK(BUT_ENTER) | BUTTON_MASK(BUT_EXIT);
@@ -77,11 +85,11 @@ u8 action_cb(u32 buttons, u8 flags, void *data)
     return ActionCB ? ActionCB(buttons, flags, data) : 0;
 }
 
-/* A slot that names a page which is built and may be a quick page. */
+/* A slot that names a page which may be a quick page. */
 u8 quick_slot_used(int slot)
 {
     const u8 id = Model.pagecfg2.quickpage[slot];
-    return id >= FIRST_QUICK_PAGE && id < PAGEID_LAST && PAGE_Exists(id);
+    return id >= FIRST_QUICK_PAGE && id < PAGEID_LAST;
 }
 
 } // namespace
@@ -130,19 +138,11 @@ const struct page *PAGE_SetTable(const struct page *table)
     return old;
 }
 
-int PAGE_Exists(int page)
-{
-    return page >= 0 && page < PAGEID_LAST && pages[page].init != nullptr;
-}
-
 void PAGE_ChangeByID(enum PageID id, s8 menuPage)
 {
     /* a page change is refused while the page forbids it or a dialog or
        the keyboard is open; the caller simply stays where it is */
     if (modal || GUI_IsModal())
-        return;
-    /* a page not built yet is no page to go to: the change is ignored */
-    if (!PAGE_Exists(id))
         return;
     if (page_open && pages[cur_page].exit)
         pages[cur_page].exit();
@@ -273,7 +273,7 @@ void PAGE_RemoveHeader(void) {}
 
 int PAGE_IsValid(int page)
 {
-    if (page == PAGEID_SPLASH || !PAGE_Exists(page))
+    if (page < 0 || page >= PAGEID_LAST || page == PAGEID_SPLASH)
         return 0;
     if (Model.mixer_mode == MIXER_ADVANCED)
         return page < PAGEID_REVERSE || page > PAGEID_SWITCHASSIGN;

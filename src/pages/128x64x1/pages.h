@@ -47,9 +47,6 @@ u8 PAGE_GetCurrentPage(void);
 void PAGE_InitFramework(void);
 /* Registers (1) or withdraws (0) the framework's key handler. */
 void PAGE_HandleButtons(u8 enable);
-/* Nonzero when the page is built: its row of the table has an init. Menu
-   rows and quick pages of pages not built are left out. */
-int PAGE_Exists(int page);
 /* The page table in use is the screen's constant table; tests may put one
    of their own in its place (returns the table used before; none: the
    screen's own). */

@@ -10,7 +10,6 @@
 #include "pages/128x64x1/pages.h"
 #include "protocol/protocol.h"
 
-void (*MIXPAGE_EditMixersHook)(int ch) = nullptr;
 void (*MIXPAGE_RedrawGraphsHook)(void) = nullptr;
 
 namespace {

@@ -71,13 +71,10 @@ void MIXPAGE_EditLimits(void);
 /* Back to the list from an editor (a pending limit is stored first). */
 void MIXPAGE_ReturnToList(void);
 
-/* The mixer editor on channel ch. It is not built yet: the list's template
-   button calls it through MIXPAGE_EditMixersHook, which stays none until
-   the editor is there. */
+/* The mixer editor on channel ch, opened by the list's template button. */
 void MIXPAGE_EditMixers(int ch);
-extern void (*MIXPAGE_EditMixersHook)(int ch);
 /* The editor's preview redraw, run by PAGE_MixerEvent when a stick moved;
-   none until the editor is built. */
+   set while the editor is open, none otherwise. */
 extern void (*MIXPAGE_RedrawGraphsHook)(void);
 
 /* A channel number carried in a widget's data pointer. */

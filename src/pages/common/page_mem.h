@@ -11,12 +11,11 @@
 
 /* The widgets of the current page. Only one page's widgets are live at a
    time; a page change removes every object and zeroes the whole record.
-   Each page adds its record of widgets to the union; widgets made by row
+   Each page has its record of widgets in the union; widgets made by row
    callbacks live in arrays indexed by the row's place on the screen. */
 struct GuiObjects {
     dialog_obj dialog;
     union PageWidgets {
-        u8 none;  /* until the pages add their members */
         struct {  /* the mixer list: two entries of name, template, source and rate switches */
             union {
                 guiLabel label;
@@ -283,7 +282,6 @@ struct GuiObjects {
    change: each page sets up its own member completely. */
 struct PageMemory {
     union PageState {
-        u8 none;  /* until the pages add their members */
         struct mixer_page mixer_page;  /* the mixer list and its editors */
         struct {  /* the main page: what each element shows now */
             s16 battery;  /* mV */
