@@ -8,6 +8,7 @@
 #include "mixer_standard.h"
 #include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
+#include "pages/common/page_data.h"
 #include "target.h"
 #include "target/zud_orov10/capabilities.h"
 
@@ -113,7 +114,7 @@ int count_rows(void)
 const char *idx_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    tfp_snprintf(tempstring, sizeof tempstring, "%d.", static_cast<int>(reinterpret_cast<intptr_t>(data)));
+    tfp_snprintf(tempstring, sizeof tempstring, "%d.", PAGE_FromData(data));
     return tempstring;
 }
 
@@ -141,7 +142,7 @@ int row_cb(int absrow, int relrow, int y, void *data)
     if (!row)
         return 0;
     GUI_CreateLabelBox(&mo.idx[relrow], 0, y, 16, 12, &Display.font[STYLE_TINY], idx_cb, nullptr,
-                       reinterpret_cast<const void *>(static_cast<intptr_t>(absrow + 1)));
+                       PAGE_Data(absrow + 1));
     GUI_CreateLabelBox(&mo.name[relrow], 17, y, 0, 12, &labelDesc, name_cb, press_cb, row);
     return 1;
 }

@@ -8,6 +8,7 @@
 #include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_std_mixer.h"
+#include "pages/common/page_data.h"
 #include "target/common/emu/printf.h"
 
 namespace {
@@ -17,9 +18,7 @@ constexpr int FAILSAFE_LIMIT = 125;
 
 auto &widgets() { return gui_objs.u.stdchannels; }
 
-struct Limit &limit_of(void *data) { return Model.limits[MIXPAGE_FromData(data)]; }
-
-void *as_data(int i) { return const_cast<void *>(MIXPAGE_Data(i)); }
+struct Limit &limit_of(void *data) { return Model.limits[PAGE_FromData(data)]; }
 
 /* Right sets the flag, left clears it. */
 const char *reverse_cb(guiObject_t *obj, int dir, void *data)
@@ -89,9 +88,9 @@ int row_cb(int absrow, int relrow, int y, void *data)
     const LabelDesc left = PAGE_TextStyle(LABEL_LEFT);
     const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
     GUI_CreateLabelBox(&w.label[relrow], 0, static_cast<u16>(y), 0, 12, &left, STDMIX_channelname_cb, nullptr,
-                       MIXPAGE_Data(absrow));
+                       PAGE_Data(absrow));
     GUI_CreateTextSelectPlate(&w.value[relrow], 58, static_cast<u16>(y), 59, 12, &center, def.tgl, def.value,
-                              as_data(absrow));
+                              PAGE_Data(absrow));
     return 1;
 }
 

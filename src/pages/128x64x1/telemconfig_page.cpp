@@ -4,6 +4,7 @@
 #include "config/model.h"
 #include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
+#include "pages/common/page_data.h"
 #include "telemetry.h"
 #include "target/common/emu/printf.h"
 #include "target/zud_orov10/capabilities.h"
@@ -27,8 +28,7 @@ char off_text[64];
 
 auto &widgets() { return gui_objs.u.telemcfg; }
 
-int slot_of(const void *data) { return MIXPAGE_FromData(data); }
-void *as_data(int slot) { return const_cast<void *>(MIXPAGE_Data(slot)); }
+int slot_of(const void *data) { return PAGE_FromData(data); }
 
 LabelDesc tiny_style(LabelType type)
 {
@@ -103,11 +103,11 @@ int row_cb(int absrow, int relrow, int y, void *data)
     const LabelDesc tiny = tiny_style(LABEL_LEFTCENTER);
     const LabelDesc tiny_center = tiny_style(LABEL_CENTER);
     const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
-    GUI_CreateLabelBox(&w.index[relrow], 0, top, 9, 12, &tiny, index_cb, nullptr, as_data(absrow));
-    GUI_CreateTextSelectPlate(&w.item[relrow], 9, top, 44, 12, &center, nullptr, item_cb, as_data(absrow));
+    GUI_CreateLabelBox(&w.index[relrow], 0, top, 9, 12, &tiny, index_cb, nullptr, PAGE_Data(absrow));
+    GUI_CreateTextSelectPlate(&w.item[relrow], 9, top, 44, 12, &center, nullptr, item_cb, PAGE_Data(absrow));
     GUI_CreateTextSelectPlate(&w.direction[relrow], 58, top, 21, 12, &tiny_center, nullptr, direction_cb,
-                              as_data(absrow));
-    GUI_CreateTextSelectPlate(&w.limit[relrow], 82, top, 40, 12, &center, nullptr, limit_cb, as_data(absrow));
+                              PAGE_Data(absrow));
+    GUI_CreateTextSelectPlate(&w.limit[relrow], 82, top, 40, 12, &center, nullptr, limit_cb, PAGE_Data(absrow));
     return 3;
 }
 

@@ -5,6 +5,7 @@
 #include "config/language.h"
 #include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
+#include "pages/common/page_data.h"
 #include "telemetry.h"
 #include "target/common/emu/printf.h"
 #include "target/zud_orov10/capabilities.h"
@@ -179,9 +180,6 @@ char off_text[64];
 auto &widgets() { return gui_objs.u.telemtest; }
 auto &state() { return pagemem.u.telemtest_page; }
 
-const void *as_data(int v) { return MIXPAGE_Data(v); }
-int from_data(const void *data) { return MIXPAGE_FromData(data); }
-
 const telem_layout2 &screen_of(TeleMetryMonitorType which)
 {
     const telem_layout2 *screens = TELEMETRY_Type() == TELEM_DSM ? dsm_screens : vodu_screens;
@@ -198,14 +196,14 @@ LabelDesc style_of(TextStyle style, LabelType type)
 const char *index_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    tfp_snprintf(tempstring, TEMPSTRING_SIZE, "%d", from_data(data) + 1);
+    tfp_snprintf(tempstring, TEMPSTRING_SIZE, "%d", PAGE_FromData(data) + 1);
     return tempstring;
 }
 
 const char *fixed_text_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    const int code = from_data(data);
+    const int code = PAGE_FromData(data);
     if (code == ARROW_LABEL)
         return current_page == telemetry_gps ? "<-" : "->";
     switch (code) {
@@ -221,7 +219,7 @@ const char *item_label_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
     char name[40];
-    TELEMETRY_ShortName(name, sizeof name, static_cast<u8>(from_data(data)));
+    TELEMETRY_ShortName(name, sizeof name, static_cast<u8>(PAGE_FromData(data)));
     tfp_snprintf(tempstring, TEMPSTRING_SIZE, "%s:", name);
     return tempstring;
 }
@@ -230,7 +228,7 @@ const char *item_label_cb(guiObject_t *obj, const void *data)
 const char *value_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    const u8 item = static_cast<u8>(from_data(data));
+    const u8 item = static_cast<u8>(PAGE_FromData(data));
     return TELEMETRY_GetValueStrByValue(tempstring, TEMPSTRING_SIZE, item, _TELEMETRY_GetValue(&state().telem, item));
 }
 
@@ -261,15 +259,15 @@ int row_cb(int absrow, int relrow, int y, void *data)
         const u16 top = static_cast<u16>(y + line_offset(kind));
         if (kind & VALUE_BIT)
             GUI_CreateLabelBox(label, e->x, top, e->width, LABEL_HEIGHT, &state().font, value_cb, nullptr,
-                               as_data(e->source));
+                               PAGE_Data(e->source));
         else if (kind == TYPE_INDEX)
-            GUI_CreateLabelBox(label, e->x, top, e->width, LABEL_HEIGHT, &micro, index_cb, nullptr, as_data(absrow));
+            GUI_CreateLabelBox(label, e->x, top, e->width, LABEL_HEIGHT, &micro, index_cb, nullptr, PAGE_Data(absrow));
         else if (kind == TYPE_HEADER)
             GUI_CreateLabelBox(label, e->x, top, e->width, LABEL_HEIGHT, &text, fixed_text_cb, nullptr,
-                               as_data(e->source));
+                               PAGE_Data(e->source));
         else
             GUI_CreateLabelBox(label, e->x, top, e->width, LABEL_HEIGHT, &text, item_label_cb, nullptr,
-                               as_data(e->source));
+                               PAGE_Data(e->source));
     }
     return 0;
 }
@@ -290,7 +288,7 @@ void show_screen(TeleMetryMonitorType which)
     for (const telem_layout *e = screen.header; e->source; e++, h++) {
         const LabelDesc *desc = e->source == ARROW_LABEL ? &micro : &text;
         GUI_CreateLabelBox(&w.header[h], e->x, 0, e->width, LABEL_HEIGHT, desc, fixed_text_cb, nullptr,
-                           as_data(e->source));
+                           PAGE_Data(e->source));
     }
     GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, screen.row_height, screen.num_rows,
                          row_cb, nullptr, nullptr, const_cast<telem_layout2 *>(&screen));

@@ -10,6 +10,7 @@
 #include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_dialogs.h"
+#include "pages/common/page_data.h"
 #include "target/common/emu/printf.h"
 #include "target/zud_orov10/capabilities.h"
 #include "timer.h"
@@ -55,8 +56,7 @@ auto &widgets() { return gui_objs.u.timer; }
 auto &widgets_set() { return gui_objs.u.settimer; }
 auto &setstate() { return pagemem.u.settimer_page; }
 
-void *as_data(int timer) { return const_cast<void *>(MIXPAGE_Data(timer)); }
-u8 timer_of(const void *data) { return static_cast<u8>(MIXPAGE_FromData(data)); }
+u8 timer_of(const void *data) { return static_cast<u8>(PAGE_FromData(data)); }
 Timer &timer_rec(const void *data) { return Model.timer[timer_of(data)]; }
 
 bool standard_mode() { return Model.mixer_mode == MIXER_STANDARD; }
@@ -252,7 +252,7 @@ int row_cb(int absrow, int relrow, int y, void *data)
     auto &w = widgets();
     const LabelDesc label = PAGE_TextStyle(LABEL_LEFT);
     const LabelDesc value = PAGE_TextStyle(LABEL_CENTER);
-    void *timer = as_data(absrow);
+    void *timer = PAGE_Data(absrow);
     const auto line = [y](int n) { return static_cast<u16>(y + n * LINE_HEIGHT); };
     const u16 start_y = line(standard_mode() ? 2 : 3);
 

@@ -10,6 +10,7 @@
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_dialogs.h"
 #include "pages/common/_lang_select.h"
+#include "pages/common/page_data.h"
 #include "protocol/protocol.h"
 #include "target.h"
 #include "target/common/emu/printf.h"
@@ -17,7 +18,6 @@
 #include "timer.h"
 
 namespace {
-
 
 enum Item {
     ITEM_LANGUAGE = 0,
@@ -102,8 +102,6 @@ CalibrateState calibrate_state;
 auto &widgets() { return gui_objs.u.txcfg; }
 auto &state() { return pagemem.u.txcfg_page; }
 
-void *as_data(int item) { return const_cast<void *>(MIXPAGE_Data(item)); }
-
 void remember_row(void)
 {
     if (list_shown)
@@ -144,7 +142,7 @@ s32 step_seconds(T &ms, s32 max_s, int dir, u32 step, u32 long_step)
 const char *value_cb(guiObject_t *obj, int dir, void *data)
 {
     (void)obj;
-    const int item = MIXPAGE_FromData(data);
+    const int item = PAGE_FromData(data);
     s8 d = static_cast<s8>(dir);
     auto &tx = Transmitter;
     auto &timers = tx.countdown_timer_settings;
@@ -230,13 +228,13 @@ const char *value_cb(guiObject_t *obj, int dir, void *data)
 const char *label_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    return _tr(ITEMS[MIXPAGE_FromData(data)].label);
+    return _tr(ITEMS[PAGE_FromData(data)].label);
 }
 
 const char *title_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    return _tr(ITEMS[MIXPAGE_FromData(data)].group);
+    return _tr(ITEMS[PAGE_FromData(data)].group);
 }
 
 /* The chooser shows over this page and opens it again when it closes. */
@@ -271,12 +269,12 @@ int row_cb(int absrow, int relrow, int y, void *data)
     u16 top = static_cast<u16>(y);
     if (item.group) {
         const LabelDesc title = PAGE_TextStyle(LABEL_UNDERLINE);
-        GUI_CreateLabelBox(&w.title[relrow], 0, top, 0, 12, &title, title_cb, nullptr, as_data(absrow));
+        GUI_CreateLabelBox(&w.title[relrow], 0, top, 0, 12, &title, title_cb, nullptr, PAGE_Data(absrow));
         top = static_cast<u16>(top + LIST_ROW_HEIGHT);
     }
     const LabelDesc left = PAGE_TextStyle(LABEL_LEFT);
     const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
-    GUI_CreateLabelBox(&w.label[relrow], 0, top, 0, 12, &left, label_cb, nullptr, as_data(absrow));
+    GUI_CreateLabelBox(&w.label[relrow], 0, top, 0, 12, &left, label_cb, nullptr, PAGE_Data(absrow));
     const u16 width = static_cast<u16>(WIDGET_RIGHT - item.x);
     auto &value = w.value[relrow];
     switch (absrow) {
@@ -290,7 +288,7 @@ int row_cb(int absrow, int relrow, int y, void *data)
         break;
     default:
         GUI_CreateTextSelectPlate(&value.select, item.x, top, width, 12, &center, nullptr, value_cb,
-                                  as_data(absrow));
+                                  PAGE_Data(absrow));
         if (absrow == ITEM_DIMMER_TARGET)
             GUI_TextSelectEnable(&value.select, Transmitter.auto_dimmer.timer / 1000 != 0);
         break;

@@ -3,13 +3,12 @@
 #ifndef VELMORA_PAGES_COMMON_MIXER_PAGE_H
 #define VELMORA_PAGES_COMMON_MIXER_PAGE_H
 
-#include <cstdint>
-
 #include "buttons.h"
 #include "common.h"
 #include "curves.h"
 #include "gui/gui.h"
 #include "mixer.h"
+#include "pages/common/page_data.h"
 
 /* The curve editor's state: a working copy of one mixer's curve. */
 struct curve_edit {
@@ -77,8 +76,8 @@ void MIXPAGE_EditMixers(int ch);
    set while the editor is open, none otherwise. */
 extern void (*MIXPAGE_RedrawGraphsHook)(void);
 
-/* A channel number carried in a widget's data pointer. */
-inline const void *MIXPAGE_Data(int ch) { return reinterpret_cast<const void *>(static_cast<intptr_t>(ch)); }
-inline int MIXPAGE_FromData(const void *data) { return static_cast<int>(reinterpret_cast<intptr_t>(data)); }
+/* A channel number in a widget's data pointer: PAGE_Data under the name the
+   mixer page tests use. */
+inline const void *MIXPAGE_Data(int ch) { return PAGE_Data(ch); }
 
 #endif
