@@ -227,9 +227,7 @@ guiObject_t *getobj_cb(int relrow, int col, void *data)
 void PAGE_DatalogInit(int page)
 {
     (void)page;
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(STDMIX_PageKeys);
-    PAGE_RemoveAllObjects();
+    PAGE_OpenListPage(STDMIX_PageKeys);
     auto &w = widgets();
     auto &s = state();
     s.seltype = 0;
@@ -238,9 +236,8 @@ void PAGE_DatalogInit(int page)
     PAGE_ShowHeader("");
     const LabelDesc left = PAGE_TextStyle(LABEL_LEFT);
     GUI_CreateLabelBox(&w.remaining, 0, 0, 127, 12, &left, remaining_cb, nullptr, nullptr);
-    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, ROW_LAST, row_cb,
-                         getobj_cb, nullptr, nullptr);
-    GUI_SetSelected(GUI_GetScrollableObj(&w.scrollable, 0, 0));
+    PAGE_CreateList(&w.scrollable, ROW_LAST, row_cb, getobj_cb);
+    PAGE_SelectFirstRow(&w.scrollable);
 }
 
 /* Every 100 ms: once the deadline has passed, a changed free space is shown

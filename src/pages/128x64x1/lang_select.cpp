@@ -69,8 +69,7 @@ void LANGPage_Select(void (*return_page)(int page))
     lp.return_page = return_page;
     PAGE_ShowHeader(_tr("Press ENT to change"));
     lp.total = static_cast<u8>(LANG_CountEntries());
-    GUI_CreateScrollable(&gui.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, lp.total, row_cb,
-                         getobj_cb, nullptr, nullptr);
+    PAGE_CreateList(&gui.scrollable, lp.total, row_cb, getobj_cb);
     /* the current language shown and selected */
     if (Transmitter.language < lp.total)
         GUI_SetSelected(GUI_ShowScrollableRowCol(&gui.scrollable, Transmitter.language, 0));

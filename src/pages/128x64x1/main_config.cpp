@@ -309,8 +309,8 @@ void PAGE_MainCfgShow(void)
     PAGE_ShowHeader(_tr("Layout: Long-Press ENT"));
     PAGE_SetActionCB(list_keys);
     const int n = MAINPAGE_NumElems();
-    GUI_CreateScrollable(&widgets().scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT,
-                         static_cast<u8>(n + NUM_QUICKPAGES + 2), row_cb, getobj_cb, size_cb, PAGE_Data(n));
+    PAGE_CreateList(&widgets().scrollable, static_cast<u8>(n + NUM_QUICKPAGES + 2), row_cb, getobj_cb, size_cb,
+                    PAGE_Data(n));
     PAGE_ShowListRow(&widgets().scrollable, current_selected);
 }
 

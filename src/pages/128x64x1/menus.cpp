@@ -172,9 +172,7 @@ u8 action_cb(u32 buttons, u8 flags, void *data)
 
 void PAGE_MenuInit(int page)
 {
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(action_cb);
-    PAGE_RemoveAllObjects();
+    PAGE_OpenListPage(action_cb);
     if (page != -1)
         menu_type_flag = static_cast<u8>(page);
     /* anything but a known sub-menu shows the main menu */
@@ -188,8 +186,7 @@ void PAGE_MenuInit(int page)
         mp.current_selected = &current_selected[shown_submenu() + 1];
     }
     labelDesc.style = LABEL_LEFTCENTER;
-    GUI_CreateScrollable(&mo.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT,
-                         static_cast<u8>(count_rows()), row_cb, getobj_cb, nullptr, nullptr);
+    PAGE_CreateList(&mo.scrollable, static_cast<u8>(count_rows()), row_cb, getobj_cb);
     /* a code left in a longer list is brought back into this one */
     PAGE_ShowListRow(&mo.scrollable, *mp.current_selected);
 }

@@ -303,7 +303,6 @@ void MIXPAGE_EditLimits(void)
     GUI_CreateLabelBox(&w.title, 0, 0, 78, 12, &title, title_cb, nullptr, PAGE_Data(mp.channel));
     const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
     GUI_CreateButtonPlateText(&w.revert, 78, 0, 50, 12, &center, nullptr, 0, revert_cb, _tr("Revert"));
-    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, ITEM_LAST, row_cb,
-                         getobj_cb, nullptr, nullptr);
-    GUI_SetSelected(GUI_GetScrollableObj(&w.scrollable, 0, 0));
+    PAGE_CreateList(&w.scrollable, ITEM_LAST, row_cb, getobj_cb);
+    PAGE_SelectFirstRow(&w.scrollable);
 }

@@ -53,9 +53,8 @@ void show_subpage(const char *title, int rows, guiRowCallback make_row)
     PAGE_ShowHeader(title);
     if (rows <= 0)
         return;
-    GUI_CreateScrollable(&widgets().scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT,
-                         static_cast<u8>(rows), make_row, getobj_cb, nullptr, nullptr);
-    GUI_SetSelected(GUI_GetScrollableObj(&widgets().scrollable, 0, 0));
+    PAGE_CreateList(&widgets().scrollable, static_cast<u8>(rows), make_row, getobj_cb);
+    PAGE_SelectFirstRow(&widgets().scrollable);
 }
 
 void make_row(int relrow, int y, guiStrCallback label, const void *label_data, guiSelectCallback press,

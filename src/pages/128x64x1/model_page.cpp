@@ -495,17 +495,14 @@ guiObject_t *getobj_cb(int relrow, int col, void *data)
 void PAGE_ModelInit(int page)
 {
     (void)page;
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(STDMIX_PageKeys);
-    PAGE_RemoveAllObjects();
+    PAGE_OpenListPage(STDMIX_PageKeys);
     memset(&widgets(), 0, sizeof widgets());
     auto &s = state();
     s.file_state = FILE_LOAD;
     s.last_txpower = static_cast<u8>(Model.tx_power);
     s.keyboard_done = 0;
     PAGE_ShowHeader(_tr("Model setup"));
-    GUI_CreateScrollable(&widgets().scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, ROW_LAST, row_cb,
-                         getobj_cb, nullptr, nullptr);
+    PAGE_CreateList(&widgets().scrollable, ROW_LAST, row_cb, getobj_cb);
     PAGE_ShowListRow(&widgets().scrollable, current_selected);
 }
 

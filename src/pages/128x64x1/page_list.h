@@ -1,9 +1,11 @@
-/* The full-width list under a page's header: where it sits, its standard
-   row, and keeping the selected row across a page's visits. */
+/* The shape the list pages share: the page opened with its key callback,
+   the full-width list under its header, and the selected row kept across
+   the page's visits. */
 #ifndef VELMORA_PAGES_128X64X1_PAGE_LIST_H
 #define VELMORA_PAGES_128X64X1_PAGE_LIST_H
 
 #include "gui/gui.h"
+#include "pages/128x64x1/pages.h"
 
 constexpr u16 LIST_TOP = 13;     /* just under the header */
 constexpr u16 LIST_WIDTH = 128;
@@ -12,6 +14,31 @@ constexpr u8 LIST_ROW_HEIGHT = 13;
 constexpr int LIST_SHOWN_ROWS = 4;  /* a row's widgets, kept for each row in view */
 static_assert(LIST_TOP + LIST_HEIGHT == 64, "the list fills the screen below the header");
 static_assert(LIST_SHOWN_ROWS * LIST_ROW_HEIGHT >= LIST_HEIGHT, "the rows' widgets cover the list");
+
+/* A list page begins here: not modal, its key callback, nothing left of
+   the page before. */
+inline void PAGE_OpenListPage(PageActionCB keys)
+{
+    PAGE_SetModal(0);
+    PAGE_SetActionCB(keys);
+    PAGE_RemoveAllObjects();
+}
+
+/* The list under the header: rows made by row_cb, getobj_cb finding a
+   row's selectable widget, size_cb (if any) a row's height in rows. */
+inline guiObject_t *PAGE_CreateList(guiScrollable *list, u8 rows, guiRowCallback row_cb, guiGetObjCallback getobj_cb,
+                                    guiSizeCallback size_cb = nullptr, void *data = nullptr,
+                                    u8 row_height = LIST_ROW_HEIGHT)
+{
+    return GUI_CreateScrollable(list, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, row_height, rows, row_cb, getobj_cb,
+                                size_cb, data);
+}
+
+/* Selects the first row's widget, for a list that keeps no row. */
+inline void PAGE_SelectFirstRow(guiScrollable *list)
+{
+    GUI_SetSelected(GUI_GetScrollableObj(list, 0, 0));
+}
 
 /* Scrolls the list to the remembered row and selects it. */
 inline void PAGE_ShowListRow(guiScrollable *list, u16 row)

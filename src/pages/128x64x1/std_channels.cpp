@@ -104,14 +104,11 @@ guiObject_t *getobj_cb(int relrow, int col, void *data)
 void show_page(ChannelPage which)
 {
     const PageDef &def = page_defs[which];
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(STDMIX_PageKeys);
-    PAGE_RemoveAllObjects();
+    PAGE_OpenListPage(STDMIX_PageKeys);
     auto &w = widgets();
     PAGE_ShowHeader(_tr(page_defs[which].title));
-    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, Model.num_channels,
-                         row_cb, getobj_cb, nullptr, const_cast<PageDef *>(&def));
-    GUI_SetSelected(GUI_GetScrollableObj(&w.scrollable, 0, 0));
+    PAGE_CreateList(&w.scrollable, Model.num_channels, row_cb, getobj_cb, nullptr, const_cast<PageDef *>(&def));
+    PAGE_SelectFirstRow(&w.scrollable);
 }
 
 } // namespace

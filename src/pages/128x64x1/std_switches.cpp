@@ -113,15 +113,12 @@ u8 switch_keys(u32 buttons, u8 flags, void *data)
 void PAGE_SwitchAssignInit(int page)
 {
     (void)page;
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(switch_keys);
-    PAGE_RemoveAllObjects();
+    PAGE_OpenListPage(switch_keys);
     STDMIXER_InitSwitches();
     for (int f = 0; f < SWITCHFUNC_LAST; f++)
         switch_idx[f] = whole_switch(mapped_std_channels.switches[f]);
     auto &w = widgets();
     PAGE_ShowHeader(_tr("Press ENT to change"));
-    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, SWITCHFUNC_LAST, row_cb,
-                         getobj_cb, nullptr, nullptr);
-    GUI_SetSelected(GUI_GetScrollableObj(&w.scrollable, 0, 0));
+    PAGE_CreateList(&w.scrollable, SWITCHFUNC_LAST, row_cb, getobj_cb);
+    PAGE_SelectFirstRow(&w.scrollable);
 }

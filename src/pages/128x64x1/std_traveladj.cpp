@@ -90,16 +90,13 @@ guiObject_t *getobj_cb(int relrow, int col, void *data)
 void PAGE_TravelAdjInit(int page)
 {
     (void)page;
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(STDMIX_PageKeys);
-    PAGE_RemoveAllObjects();
+    PAGE_OpenListPage(STDMIX_PageKeys);
     auto &w = widgets();
     const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
     PAGE_ShowHeader("");
     GUI_CreateLabelBox(&w.downlbl, 52, 0, 35, 12, &center, nullptr, nullptr, _tr("Down"));
     GUI_CreateLabelBox(&w.uplbl, 90, 0, 35, 12, &center, nullptr, nullptr, _tr("Up"));
-    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, Model.num_channels,
-                         row_cb, getobj_cb, nullptr, nullptr);
+    PAGE_CreateList(&w.scrollable, Model.num_channels, row_cb, getobj_cb);
     PAGE_ShowListRow(&w.scrollable, current_selected);
 }
 

@@ -129,9 +129,7 @@ guiObject_t *getobj_cb(int relrow, int col, void *data)
 void PAGE_TelemconfigInit(int page)
 {
     (void)page;
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(config_keys);
-    PAGE_RemoveAllObjects();
+    PAGE_OpenListPage(config_keys);
     auto &w = widgets();
     list_shown = 0;
     if (!PAGE_TelemStateCheck(off_text, sizeof off_text)) {
@@ -139,8 +137,7 @@ void PAGE_TelemconfigInit(int page)
         return;
     }
     PAGE_ShowHeader(_tr("Telemetry config"));
-    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, TELEM_NUM_ALARMS, row_cb,
-                         getobj_cb, nullptr, nullptr);
+    PAGE_CreateList(&w.scrollable, TELEM_NUM_ALARMS, row_cb, getobj_cb);
     list_shown = 1;
     PAGE_ShowListRow(&w.scrollable, current_selected);
 }

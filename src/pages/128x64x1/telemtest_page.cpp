@@ -290,8 +290,8 @@ void show_screen(TeleMetryMonitorType which)
         GUI_CreateLabelBox(&w.header[h], e->x, 0, e->width, LABEL_HEIGHT, desc, fixed_text_cb, nullptr,
                            PAGE_Data(e->source));
     }
-    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, screen.row_height, screen.num_rows,
-                         row_cb, nullptr, nullptr, const_cast<telem_layout2 *>(&screen));
+    PAGE_CreateList(&w.scrollable, screen.num_rows, row_cb, nullptr, nullptr, const_cast<telem_layout2 *>(&screen),
+                    screen.row_height);
 }
 
 /* EXIT leaves; RIGHT shows the GPS screen, LEFT the basic one again. The

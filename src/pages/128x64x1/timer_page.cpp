@@ -418,13 +418,10 @@ u8 settimer_keys(u32 buttons, u8 flags, void *data)
 void PAGE_TimerInit(int page)
 {
     (void)page;
-    PAGE_SetModal(0);
-    PAGE_RemoveAllObjects();
-    PAGE_SetActionCB(timer_keys);
+    PAGE_OpenListPage(timer_keys);
     PAGE_ShowHeader(_tr("Timers"));
     auto &w = widgets();
-    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, ITEM_HEIGHT, NUM_TIMERS, row_cb,
-                         getobj_cb, nullptr, nullptr);
+    PAGE_CreateList(&w.scrollable, NUM_TIMERS, row_cb, getobj_cb, nullptr, nullptr, ITEM_HEIGHT);
     list_shown = 1;
     PAGE_ShowListRow(&w.scrollable, current_selected);
 }

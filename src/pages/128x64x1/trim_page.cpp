@@ -179,8 +179,7 @@ void show_list(void)
     PAGE_ShowHeader(_tr("Input"));
     GUI_CreateLabelBox(&w.steplbl, 40, 0, 30, 12, style(LABEL_CENTER), nullptr, nullptr, _tr("Step"));
     GUI_CreateLabelBox(&w.pluslbl, 80, 0, 30, 12, style(LABEL_CENTER), nullptr, nullptr, _tr("Trim +"));
-    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, NUM_TRIMS, list_row_cb,
-                         list_getobj_cb, nullptr, nullptr);
+    PAGE_CreateList(&w.scrollable, NUM_TRIMS, list_row_cb, list_getobj_cb);
     PAGE_ShowListRow(&w.scrollable, current_selected);
 }
 
@@ -294,8 +293,7 @@ void show_editor(int index)
     auto &w = widgets();
     PAGE_ShowHeader("");
     GUI_CreateButtonPlateText(&w.save, 77, 0, 50, 12, style(LABEL_CENTER), nullptr, 0, save_cb, _tr("Save"));
-    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, ROW_LAST, edit_row_cb,
-                         edit_getobj_cb, nullptr, nullptr);
+    PAGE_CreateList(&w.scrollable, ROW_LAST, edit_row_cb, edit_getobj_cb);
     GUI_SetSelected(GUI_GetScrollableObj(&w.scrollable, ROW_INPUT, 0));
 }
 

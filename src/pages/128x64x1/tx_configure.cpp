@@ -447,12 +447,9 @@ void PAGE_TxConfigureInit(int page)
     (void)page;
     auto &w = widgets();
     state().action = ACTION_NONE;
-    PAGE_SetActionCB(config_keys);
-    PAGE_SetModal(0);
-    PAGE_RemoveAllObjects();
+    PAGE_OpenListPage(config_keys);
     PAGE_ShowHeader(_tr("Configure"));
-    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, ITEM_LAST, row_cb,
-                         getobj_cb, size_cb, nullptr);
+    PAGE_CreateList(&w.scrollable, ITEM_LAST, row_cb, getobj_cb, size_cb);
     list_shown = 1;
     PAGE_ShowListRow(&w.scrollable, current_selected);
 }
