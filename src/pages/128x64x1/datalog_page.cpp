@@ -227,7 +227,7 @@ guiObject_t *getobj_cb(int relrow, int col, void *data)
 void PAGE_DatalogInit(int page)
 {
     (void)page;
-    PAGE_OpenListPage(STDMIX_PageKeys);
+    PAGE_OpenPage(STDMIX_PageKeys);
     auto &w = widgets();
     auto &s = state();
     s.seltype = 0;

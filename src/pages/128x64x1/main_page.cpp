@@ -291,9 +291,7 @@ void PAGE_MainInit(int page)
     (void)page;
     memset(&state(), 0, sizeof state());
     memset(&widgets(), 0, sizeof widgets());
-    PAGE_SetModal(0);
-    PAGE_RemoveAllObjects();
-    PAGE_SetActionCB(main_keys);
+    PAGE_OpenPage(main_keys);
     next_scan = CLOCK_getms() + BATTERY_SCAN_MS;
     GUI_CreateLabelBox(&widgets().name, 0, 1, 0, 0, &Display.font[STYLE_SMALL], nullptr, nullptr, Model.name);
     const int n = MAINPAGE_NumElems();

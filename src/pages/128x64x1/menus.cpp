@@ -172,7 +172,7 @@ u8 action_cb(u32 buttons, u8 flags, void *data)
 
 void PAGE_MenuInit(int page)
 {
-    PAGE_OpenListPage(action_cb);
+    PAGE_OpenPage(action_cb);
     if (page != -1)
         menu_type_flag = static_cast<u8>(page);
     /* anything but a known sub-menu shows the main menu */

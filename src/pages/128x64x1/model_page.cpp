@@ -495,7 +495,7 @@ guiObject_t *getobj_cb(int relrow, int col, void *data)
 void PAGE_ModelInit(int page)
 {
     (void)page;
-    PAGE_OpenListPage(STDMIX_PageKeys);
+    PAGE_OpenPage(STDMIX_PageKeys);
     memset(&widgets(), 0, sizeof widgets());
     auto &s = state();
     s.file_state = FILE_LOAD;

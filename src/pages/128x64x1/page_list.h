@@ -1,11 +1,10 @@
-/* The shape the list pages share: the page opened with its key callback,
-   the full-width list under its header, and the selected row kept across
-   the page's visits. */
+/* The shape the list pages share: the full-width list under the header,
+   its first or remembered row selected, and that row kept across the
+   page's visits. */
 #ifndef VELMORA_PAGES_128X64X1_PAGE_LIST_H
 #define VELMORA_PAGES_128X64X1_PAGE_LIST_H
 
 #include "gui/gui.h"
-#include "pages/128x64x1/pages.h"
 
 constexpr u16 LIST_TOP = 13;     /* just under the header */
 constexpr u16 LIST_WIDTH = 128;
@@ -14,15 +13,6 @@ constexpr u8 LIST_ROW_HEIGHT = 13;
 constexpr int LIST_SHOWN_ROWS = 4;  /* a row's widgets, kept for each row in view */
 static_assert(LIST_TOP + LIST_HEIGHT == 64, "the list fills the screen below the header");
 static_assert(LIST_SHOWN_ROWS * LIST_ROW_HEIGHT >= LIST_HEIGHT, "the rows' widgets cover the list");
-
-/* A list page begins here: not modal, its key callback, nothing left of
-   the page before. */
-inline void PAGE_OpenListPage(PageActionCB keys)
-{
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(keys);
-    PAGE_RemoveAllObjects();
-}
 
 /* The list under the header: rows made by row_cb, getobj_cb finding a
    row's selectable widget, size_cb (if any) a row's height in rows. */

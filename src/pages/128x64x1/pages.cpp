@@ -48,14 +48,15 @@ constexpr std::array<page, PAGEID_LAST> page_table = {{
     {PAGE_SplashInit, PAGE_SplashEvent, PAGE_SplashExit, PAGE_NAMES[PAGEID_SPLASH]},
 }};
 
-constexpr bool every_page_has_init(void)
+/* Each row names its page's title, so a row out of its place shows here. */
+constexpr bool rows_complete_and_in_order(void)
 {
-    for (const page &row : page_table)
-        if (!row.init)
+    for (size_t id = 0; id < page_table.size(); id++)
+        if (!page_table[id].init || page_table[id].pageName != PAGE_NAMES[id])
             return false;
     return true;
 }
-static_assert(every_page_has_init(), "a page change always has an init to call");
+static_assert(rows_complete_and_in_order(), "every page has an init and its row stands at its page number");
 
 /* The six navigation keys the framework sees before the GUI does. */
 constexpr u32 PAGE_KEYS = BUTTON_MASK(BUT_LEFT) | BUTTON_MASK(BUT_RIGHT) | BUTTON_MASK(BUT_DOWN) |
@@ -188,6 +189,13 @@ u8 PAGE_GetModal(void)
 void PAGE_SetActionCB(PageActionCB callback)
 {
     ActionCB = callback;
+}
+
+void PAGE_OpenPage(PageActionCB keys)
+{
+    PAGE_SetModal(0);
+    PAGE_SetActionCB(keys);
+    PAGE_RemoveAllObjects();
 }
 
 void PAGE_RemoveAllObjects(void)

@@ -38,6 +38,9 @@ void PAGE_Exit(void);
 u8 PAGE_SetModal(u8 modal);
 u8 PAGE_GetModal(void);
 void PAGE_SetActionCB(PageActionCB callback);
+/* How a page's init begins: not modal, its key callback (none: the GUI's
+   navigation only), nothing left of the page before. */
+void PAGE_OpenPage(PageActionCB keys);
 void PAGE_RemoveAllObjects(void);
 u8 PAGE_GetCurrentPage(void);
 /* PAGE_Init without opening a page: no page open yet (the current page

@@ -104,7 +104,7 @@ guiObject_t *getobj_cb(int relrow, int col, void *data)
 void show_page(ChannelPage which)
 {
     const PageDef &def = page_defs[which];
-    PAGE_OpenListPage(STDMIX_PageKeys);
+    PAGE_OpenPage(STDMIX_PageKeys);
     auto &w = widgets();
     PAGE_ShowHeader(_tr(page_defs[which].title));
     PAGE_CreateList(&w.scrollable, Model.num_channels, row_cb, getobj_cb, nullptr, const_cast<PageDef *>(&def));

@@ -268,9 +268,7 @@ const char *point_label(const PointPlace &p)
 
 void show_page(CurvesMode mode)
 {
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(STDMIX_PageKeys);
-    PAGE_RemoveAllObjects();
+    PAGE_OpenPage(STDMIX_PageKeys);
     memset(&mp(), 0, sizeof mp());
     curve_mode = mode;
     pit_mode = PITTHROMODE_NORMAL;

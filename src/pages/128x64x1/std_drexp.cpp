@@ -226,9 +226,7 @@ const char *channel_cb(guiObject_t *obj, int dir, void *data)
 void PAGE_DrExpInit(int page)
 {
     (void)page;
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(STDMIX_PageKeys);
-    PAGE_RemoveAllObjects();
+    PAGE_OpenPage(STDMIX_PageKeys);
     struct mixer_page &p = mp();
     memset(&p, 0, sizeof p);
     volatile s16 *inputs = MIXER_GetInputs();

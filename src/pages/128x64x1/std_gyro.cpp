@@ -113,9 +113,7 @@ const char *value_label(guiObject_t *obj, const void *data)
 void PAGE_GyroSenseInit(int page)
 {
     (void)page;
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(STDMIX_PageKeys);
-    PAGE_RemoveAllObjects();
+    PAGE_OpenPage(STDMIX_PageKeys);
     struct mixer_page &p = mp();
     memset(&p, 0, sizeof p);
     fetch_mixers();

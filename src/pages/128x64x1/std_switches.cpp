@@ -113,7 +113,7 @@ u8 switch_keys(u32 buttons, u8 flags, void *data)
 void PAGE_SwitchAssignInit(int page)
 {
     (void)page;
-    PAGE_OpenListPage(switch_keys);
+    PAGE_OpenPage(switch_keys);
     STDMIXER_InitSwitches();
     for (int f = 0; f < SWITCHFUNC_LAST; f++)
         switch_idx[f] = whole_switch(mapped_std_channels.switches[f]);

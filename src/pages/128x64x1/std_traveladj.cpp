@@ -90,7 +90,7 @@ guiObject_t *getobj_cb(int relrow, int col, void *data)
 void PAGE_TravelAdjInit(int page)
 {
     (void)page;
-    PAGE_OpenListPage(STDMIX_PageKeys);
+    PAGE_OpenPage(STDMIX_PageKeys);
     auto &w = widgets();
     const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
     PAGE_ShowHeader("");

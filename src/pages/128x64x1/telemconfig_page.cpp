@@ -129,7 +129,7 @@ guiObject_t *getobj_cb(int relrow, int col, void *data)
 void PAGE_TelemconfigInit(int page)
 {
     (void)page;
-    PAGE_OpenListPage(config_keys);
+    PAGE_OpenPage(config_keys);
     auto &w = widgets();
     list_shown = 0;
     if (!PAGE_TelemStateCheck(off_text, sizeof off_text)) {

@@ -320,9 +320,7 @@ u8 monitor_keys(u32 buttons, u8 flags, void *data)
 void PAGE_TelemtestInit(int page)
 {
     (void)page;
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(monitor_keys);
-    PAGE_RemoveAllObjects();
+    PAGE_OpenPage(monitor_keys);
     if (!PAGE_TelemStateCheck(off_text, sizeof off_text)) {
         current_page = telemetry_off;
         GUI_CreateLabelBox(&widgets().msg, 20, 10, 0, 0, &Display.font[STYLE_DEFAULT], nullptr, nullptr, off_text);

@@ -418,7 +418,7 @@ u8 settimer_keys(u32 buttons, u8 flags, void *data)
 void PAGE_TimerInit(int page)
 {
     (void)page;
-    PAGE_OpenListPage(timer_keys);
+    PAGE_OpenPage(timer_keys);
     PAGE_ShowHeader(_tr("Timers"));
     auto &w = widgets();
     PAGE_CreateList(&w.scrollable, NUM_TIMERS, row_cb, getobj_cb, nullptr, nullptr, ITEM_HEIGHT);
@@ -449,9 +449,7 @@ void PAGE_SetTimerInit(int index)
         s.index = static_cast<u8>(index);
     else if (s.index >= NUM_TIMERS)
         s.index = 0;
-    PAGE_SetModal(0);
-    PAGE_RemoveAllObjects();
-    PAGE_SetActionCB(settimer_keys);
+    PAGE_OpenPage(settimer_keys);
     s.oldvalue = s.newvalue = TIMER_GetValue(s.index);
     s.hour = s.minute = s.second = 0;
     s.unit = UNIT_HOUR;

@@ -447,7 +447,7 @@ void PAGE_TxConfigureInit(int page)
     (void)page;
     auto &w = widgets();
     state().action = ACTION_NONE;
-    PAGE_OpenListPage(config_keys);
+    PAGE_OpenPage(config_keys);
     PAGE_ShowHeader(_tr("Configure"));
     PAGE_CreateList(&w.scrollable, ITEM_LAST, row_cb, getobj_cb, size_cb);
     list_shown = 1;
