@@ -9,6 +9,13 @@
 #include "pages/common/_mixer_page.h"
 #include "telemetry.h"
 
+/* A row's widget that is a selector on some rows and a button on others;
+   both begin with the object header. */
+union RowWidget {
+    guiTextSelect select;
+    guiButton button;
+};
+
 /* The widgets of the current page. Only one page's widgets are live at a
    time; a page change removes every object and zeroes the whole record.
    Each page has its record of widgets in the union; widgets made by row
@@ -34,10 +41,7 @@ struct GuiObjects {
             guiScrollable scrollable;
             guiLabel label[4];
             guiRect rule[4];
-            union {
-                guiTextSelect select;
-                guiButton button;
-            } value[4];
+            RowWidget value[4];
             guiBarGraph bar;
             guiXYGraph graph;
         } mixersetup;
@@ -202,18 +206,12 @@ struct GuiObjects {
         struct {  /* the data-log page: bytes left; each shown row's label and selector or button */
             guiLabel remaining;
             guiLabel label[4];
-            union {
-                guiTextSelect select;
-                guiButton button;
-            } value[4];
+            RowWidget value[4];
             guiScrollable scrollable;
         } datalog;
         struct {  /* the model setup page: each shown row's label, value and bind button; the keyboards */
             guiLabel label[4];
-            union {
-                guiTextSelect select;
-                guiButton button;
-            } value[4];
+            RowWidget value[4];
             guiButton bind[4];
             guiScrollable scrollable;
             guiKeyboard keyboard;
@@ -263,10 +261,7 @@ struct GuiObjects {
                      the calibration's instruction text */
             guiLabel title[4];
             guiLabel label[4];
-            union {
-                guiTextSelect select;
-                guiButton button;
-            } value[4];
+            RowWidget value[4];
             guiScrollable scrollable;
             guiLabel msg;
         } txcfg;
