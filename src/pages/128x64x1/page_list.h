@@ -43,14 +43,34 @@ inline void PAGE_RememberListRow(guiScrollable *list, u16 &row)
     row = GUI_ScrollableGetObjRowOffset(list, GUI_GetSelected());
 }
 
-/* On leaving a page whose list is not always there (an editor or a message
-   in its place): the row is remembered only if the list is shown; then it
-   is not. */
-inline void PAGE_LeaveList(guiScrollable *list, u16 &row, u8 &shown)
+/* The place of a list that is not always on its page (an editor or a
+   message may stand there): the remembered row, and whether the list is
+   shown now. */
+struct ListPlace {
+    u16 row;
+    u8 shown;
+};
+
+/* The list is shown, at the remembered row, selected. */
+inline void PAGE_ShowListPlace(guiScrollable *list, ListPlace &place)
 {
-    if (shown)
-        PAGE_RememberListRow(list, row);
-    shown = 0;
+    place.shown = 1;
+    PAGE_ShowListRow(list, place.row);
+}
+
+/* The list's row, remembered only while the list is shown. */
+inline void PAGE_KeepListPlace(guiScrollable *list, ListPlace &place)
+{
+    if (place.shown)
+        PAGE_RememberListRow(list, place.row);
+}
+
+/* On leaving the page: the row is remembered if the list is shown; then it
+   is not. */
+inline void PAGE_LeaveList(guiScrollable *list, ListPlace &place)
+{
+    PAGE_KeepListPlace(list, place);
+    place.shown = 0;
 }
 
 #endif

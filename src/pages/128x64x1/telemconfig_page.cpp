@@ -19,10 +19,9 @@ static_assert(LAST_VODU_ITEM == 9 && LAST_DSM_ITEM == 35, "the items an alarm ma
 /* A maximum up to this steps by 1 and 10, a larger one by 10 and 100. */
 constexpr s32 FINE_STEP_MAX = 256;
 
-/* Kept across visits: the position code of the list's focused widget. */
-u16 current_selected;
-/* The list is on the screen (not the telemetry state text). */
-u8 list_shown;
+/* Kept across visits: the position code of the list's focused widget; and
+   whether the list is on the screen (not the telemetry state text). */
+ListPlace place;
 /* The state text while telemetry is not available. */
 char off_text[64];
 
@@ -131,15 +130,14 @@ void PAGE_TelemconfigInit(int page)
     (void)page;
     PAGE_OpenPage(config_keys);
     auto &w = widgets();
-    list_shown = 0;
+    place.shown = 0;
     if (!PAGE_TelemStateCheck(off_text, sizeof off_text)) {
         GUI_CreateLabelBox(&w.msg, 20, 10, 0, 0, &Display.font[STYLE_DEFAULT], nullptr, nullptr, off_text);
         return;
     }
     PAGE_ShowHeader(_tr("Telemetry config"));
     PAGE_CreateList(&w.scrollable, TELEM_NUM_ALARMS, row_cb, getobj_cb);
-    list_shown = 1;
-    PAGE_ShowListRow(&w.scrollable, current_selected);
+    PAGE_ShowListPlace(&w.scrollable, place);
 }
 
 void PAGE_TelemconfigEvent(void)
@@ -148,10 +146,10 @@ void PAGE_TelemconfigEvent(void)
 
 void PAGE_TelemconfigExit(void)
 {
-    PAGE_LeaveList(&widgets().scrollable, current_selected, list_shown);
+    PAGE_LeaveList(&widgets().scrollable, place);
 }
 
 void PAGE_TelemconfigResetPosition(void)
 {
-    current_selected = 0;
+    place.row = 0;
 }

@@ -47,10 +47,9 @@ enum Column {
     COL_LAST,
 };
 
-/* Kept across visits: the position code of the list's focused widget. */
-u16 current_selected;
-/* The list is on the screen (its position can be kept on leaving). */
-u8 list_shown;
+/* Kept across visits: the position code of the list's focused widget; and
+   whether the list is on the screen (its position can be kept on leaving). */
+ListPlace place;
 
 auto &widgets() { return gui_objs.u.timer; }
 auto &widgets_set() { return gui_objs.u.settimer; }
@@ -422,8 +421,7 @@ void PAGE_TimerInit(int page)
     PAGE_ShowHeader(_tr("Timers"));
     auto &w = widgets();
     PAGE_CreateList(&w.scrollable, NUM_TIMERS, row_cb, getobj_cb, nullptr, nullptr, ITEM_HEIGHT);
-    list_shown = 1;
-    PAGE_ShowListRow(&w.scrollable, current_selected);
+    PAGE_ShowListPlace(&w.scrollable, place);
 }
 
 void PAGE_TimerEvent(void)
@@ -432,13 +430,12 @@ void PAGE_TimerEvent(void)
 
 void PAGE_TimerExit(void)
 {
-    PAGE_LeaveList(&widgets().scrollable, current_selected, list_shown);
+    PAGE_LeaveList(&widgets().scrollable, place);
 }
 
 void PAGE_TimerResetPosition(void)
 {
-    current_selected = 0;
-    list_shown = 0;
+    place = {};
 }
 
 void PAGE_SetTimerInit(int index)

@@ -51,10 +51,9 @@ static_assert(ROW_LAST == 5, "the editor's rows");
 
 constexpr std::array<const char *, ROW_LAST> ROW_LABELS = {"Input", "Trim Step", "Trim -", "Trim +", "Switch"};
 
-/* Kept across visits: the position code of the list's focused widget. */
-u16 current_selected;
-/* The list's widgets are on the screen (not the editor). */
-u8 list_shown;
+/* Kept across visits: the position code of the list's focused widget; and
+   whether the list's widgets are on the screen (not the editor). */
+ListPlace place;
 
 auto &widgets() { return gui_objs.u.trim; }
 auto &state() { return pagemem.u.trim_page; }
@@ -109,7 +108,7 @@ u8 trim_keys(u32 buttons, u8 flags, void *data)
         return 0;
     if (!(flags & BUTTON_PRESS))
         return 1;
-    if (list_shown)
+    if (place.shown)
         PAGE_ChangeByID(PAGEID_MENU, -1);
     else
         show_list();
@@ -140,7 +139,7 @@ const char *list_step_cb(guiObject_t *obj, int dir, void *data)
 
 void open_editor(guiObject_t *obj, const void *data)
 {
-    current_selected = GUI_ScrollableGetObjRowOffset(&widgets().scrollable, obj);
+    place.row = GUI_ScrollableGetObjRowOffset(&widgets().scrollable, obj);
     show_editor(PAGE_FromData(data));
 }
 
@@ -174,13 +173,13 @@ void show_list(void)
 {
     PAGE_SetModal(0);
     PAGE_RemoveAllObjects();
-    list_shown = 1;
+    place.shown = 1;
     auto &w = widgets();
     PAGE_ShowHeader(_tr("Input"));
     GUI_CreateLabelBox(&w.steplbl, 40, 0, 30, 12, style(LABEL_CENTER), nullptr, nullptr, _tr("Step"));
     GUI_CreateLabelBox(&w.pluslbl, 80, 0, 30, 12, style(LABEL_CENTER), nullptr, nullptr, _tr("Trim +"));
     PAGE_CreateList(&w.scrollable, NUM_TRIMS, list_row_cb, list_getobj_cb);
-    PAGE_ShowListRow(&w.scrollable, current_selected);
+    PAGE_ShowListRow(&w.scrollable, place.row);
 }
 
 /* The editor, over the working copy state().trim */
@@ -289,7 +288,7 @@ void show_editor(int index)
     tp.trim = MIXER_GetAllTrims()[index];
     PAGE_SetModal(1);
     PAGE_RemoveAllObjects();
-    list_shown = 0;
+    place.shown = 0;
     auto &w = widgets();
     PAGE_ShowHeader("");
     GUI_CreateButtonPlateText(&w.save, 77, 0, 50, 12, style(LABEL_CENTER), nullptr, 0, save_cb, _tr("Save"));
@@ -312,10 +311,10 @@ void PAGE_TrimEvent(void)
 
 void PAGE_TrimExit(void)
 {
-    PAGE_LeaveList(&widgets().scrollable, current_selected, list_shown);
+    PAGE_LeaveList(&widgets().scrollable, place);
 }
 
 void PAGE_TrimResetPosition(void)
 {
-    current_selected = 0;
+    place.row = 0;
 }

@@ -91,12 +91,11 @@ constexpr ItemDesc ITEMS[ITEM_LAST] = {
 };
 constexpr u16 WIDGET_RIGHT = 123;
 
-/* Kept across visits: the position code of the list's focused widget. */
-u16 current_selected;
+/* Kept across visits: the position code of the list's focused widget; and
+   whether the list is on the screen (not the chooser or the calibration). */
+ListPlace place;
 /* The volume for which the volume tune was last played. */
 u8 last_volume;
-/* The list is on the screen (not the chooser or the calibration). */
-u8 list_shown;
 CalibrateState calibrate_state;
 
 auto &widgets() { return gui_objs.u.txcfg; }
@@ -104,8 +103,7 @@ auto &state() { return pagemem.u.txcfg_page; }
 
 void remember_row(void)
 {
-    if (list_shown)
-        PAGE_RememberListRow(&widgets().scrollable, current_selected);
+    PAGE_KeepListPlace(&widgets().scrollable, place);
 }
 
 /* A 0/1 setting stepped by the selector (any step turns it over). */
@@ -243,7 +241,7 @@ void language_press(guiObject_t *obj, const void *data)
     (void)obj;
     (void)data;
     remember_row();
-    list_shown = 0;
+    place.shown = 0;
     LANGPage_Select(PAGE_TxConfigureInit);
 }
 
@@ -403,7 +401,7 @@ void calibrate_sticks(void)
     PROTOCOL_DeInit();
     PAGE_SetModal(1);
     PAGE_RemoveAllObjects();
-    list_shown = 0;
+    place.shown = 0;
     BUTTON_RegisterCallback(&s.keys, BUTTON_MASK(BUT_ENTER) | BUTTON_MASK(BUT_EXIT),
                             BUTTON_PRESS | BUTTON_RELEASE | BUTTON_LONGPRESS | BUTTON_PRIORITY, calibrate_keys,
                             nullptr);
@@ -450,15 +448,14 @@ void PAGE_TxConfigureInit(int page)
     PAGE_OpenPage(config_keys);
     PAGE_ShowHeader(_tr("Configure"));
     PAGE_CreateList(&w.scrollable, ITEM_LAST, row_cb, getobj_cb, size_cb);
-    list_shown = 1;
-    PAGE_ShowListRow(&w.scrollable, current_selected);
+    PAGE_ShowListPlace(&w.scrollable, place);
 }
 
 /* Every 100 ms: a requested calibration starts here, outside the key
    handlers. Nothing while the chooser or the calibration covers the page. */
 void PAGE_TxConfigureEvent(void)
 {
-    if (!list_shown || state().action != ACTION_CALIBRATE)
+    if (!place.shown || state().action != ACTION_CALIBRATE)
         return;
     remember_row();
     state().action = ACTION_NONE;
@@ -467,13 +464,12 @@ void PAGE_TxConfigureEvent(void)
 
 void PAGE_TxConfigureExit(void)
 {
-    PAGE_LeaveList(&widgets().scrollable, current_selected, list_shown);
+    PAGE_LeaveList(&widgets().scrollable, place);
 }
 
 void PAGE_TxConfigureReset(void)
 {
-    current_selected = 0;
+    place = {};
     last_volume = 0;
-    list_shown = 0;
     calibrate_state = CALI_CENTER;
 }
