@@ -198,6 +198,16 @@ void PAGE_OpenPage(PageActionCB keys)
     PAGE_RemoveAllObjects();
 }
 
+u8 PAGE_ExitToMenuKeys(u32 buttons, u8 flags, void *data)
+{
+    (void)data;
+    if (!(buttons & BUTTON_MASK(BUT_EXIT)))
+        return 0;
+    if (flags & (BUTTON_PRESS | BUTTON_LONGPRESS))
+        PAGE_ChangeByID(PAGEID_MENU, -1);
+    return 1;
+}
+
 void PAGE_RemoveAllObjects(void)
 {
     GUI_SelectionNotify(nullptr);

@@ -41,6 +41,10 @@ void PAGE_SetActionCB(PageActionCB callback);
 /* How a page's init begins: not modal, its key callback (none: the GUI's
    navigation only), nothing left of the page before. */
 void PAGE_OpenPage(PageActionCB keys);
+/* The key callback of a page that leaves only by EXIT: EXIT (pressed or
+   held) goes back to the menu and is taken with its release; every other
+   key goes on to the GUI. */
+u8 PAGE_ExitToMenuKeys(u32 buttons, u8 flags, void *data);
 void PAGE_RemoveAllObjects(void);
 u8 PAGE_GetCurrentPage(void);
 /* PAGE_Init without opening a page: no page open yet (the current page

@@ -36,17 +36,6 @@ LabelDesc tiny_style(LabelType type)
     return desc;
 }
 
-/* EXIT goes back to the menu; every other key goes on to the list. */
-u8 config_keys(u32 buttons, u8 flags, void *data)
-{
-    (void)data;
-    if (!(buttons & BUTTON_MASK(BUT_EXIT)))
-        return 0;
-    if (flags & (BUTTON_PRESS | BUTTON_LONGPRESS))
-        PAGE_ChangeByID(PAGEID_MENU, -1);
-    return 1;
-}
-
 const char *index_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
@@ -128,7 +117,7 @@ guiObject_t *getobj_cb(int relrow, int col, void *data)
 void PAGE_TelemconfigInit(int page)
 {
     (void)page;
-    PAGE_OpenPage(config_keys);
+    PAGE_OpenPage(PAGE_ExitToMenuKeys);
     auto &w = widgets();
     place.shown = 0;
     if (!PAGE_TelemStateCheck(off_text, sizeof off_text)) {

@@ -62,18 +62,6 @@ bool standard_mode() { return Model.mixer_mode == MIXER_STANDARD; }
 bool is_countdown(TimerType t) { return t == TIMER_COUNTDOWN || t == TIMER_COUNTDOWN_PROP; }
 bool is_proportional(TimerType t) { return t == TIMER_STOPWATCH_PROP || t == TIMER_COUNTDOWN_PROP; }
 
-/* EXIT (pressed or held) goes back to the menu and is taken with its
-   release; every other key goes on to the list. */
-u8 timer_keys(u32 buttons, u8 flags, void *data)
-{
-    (void)data;
-    if (!(buttons & BUTTON_MASK(BUT_EXIT)))
-        return 0;
-    if (flags & (BUTTON_PRESS | BUTTON_LONGPRESS))
-        PAGE_ChangeByID(PAGEID_MENU, -1);
-    return 1;
-}
-
 void show(guiObject_t *obj, bool on, bool selectable)
 {
     GUI_SetHidden(obj, on ? 0 : 1);
@@ -417,7 +405,7 @@ u8 settimer_keys(u32 buttons, u8 flags, void *data)
 void PAGE_TimerInit(int page)
 {
     (void)page;
-    PAGE_OpenPage(timer_keys);
+    PAGE_OpenPage(PAGE_ExitToMenuKeys);
     PAGE_ShowHeader(_tr("Timers"));
     auto &w = widgets();
     PAGE_CreateList(&w.scrollable, NUM_TIMERS, row_cb, getobj_cb, nullptr, nullptr, ITEM_HEIGHT);
