@@ -1,5 +1,5 @@
-/* The page framework of this screen: the page table, page changes, the
-   framework's key handler with the quick pages, and the page headers. */
+/* The page framework of this screen: the page table, page changes and how
+   a page opens, the framework's keys with the quick pages, and headers. */
 #include "pages/128x64x1/pages.h"
 
 #include <array>
