@@ -113,7 +113,12 @@ void PAGE_InitFramework(void)
 
 LabelDesc PAGE_TextStyle(LabelType type)
 {
-    LabelDesc desc = Display.font[STYLE_DEFAULT];
+    return PAGE_ThemeStyle(STYLE_DEFAULT, type);
+}
+
+LabelDesc PAGE_ThemeStyle(TextStyle style, LabelType type)
+{
+    LabelDesc desc = Display.font[style];
     desc.style = type;
     return desc;
 }

@@ -29,6 +29,8 @@ extern char tempstring[TEMPSTRING_SIZE];
 extern LabelDesc labelDesc;
 /* The theme's default text with the given alignment. */
 LabelDesc PAGE_TextStyle(LabelType type);
+/* The theme's text style `style` with the given alignment. */
+LabelDesc PAGE_ThemeStyle(TextStyle style, LabelType type);
 
 /* Framework */
 void PAGE_Init(void);

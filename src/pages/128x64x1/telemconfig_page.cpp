@@ -29,13 +29,6 @@ auto &widgets() { return gui_objs.u.telemcfg; }
 
 int slot_of(const void *data) { return PAGE_FromData(data); }
 
-LabelDesc tiny_style(LabelType type)
-{
-    LabelDesc desc = Display.font[STYLE_TINY];
-    desc.style = type;
-    return desc;
-}
-
 const char *index_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
@@ -88,8 +81,8 @@ int row_cb(int absrow, int relrow, int y, void *data)
     (void)data;
     auto &w = widgets();
     const u16 top = static_cast<u16>(y);
-    const LabelDesc tiny = tiny_style(LABEL_LEFTCENTER);
-    const LabelDesc tiny_center = tiny_style(LABEL_CENTER);
+    const LabelDesc tiny = PAGE_ThemeStyle(STYLE_TINY, LABEL_LEFTCENTER);
+    const LabelDesc tiny_center = PAGE_ThemeStyle(STYLE_TINY, LABEL_CENTER);
     const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
     GUI_CreateLabelBox(&w.index[relrow], 0, top, 9, 12, &tiny, index_cb, nullptr, PAGE_Data(absrow));
     GUI_CreateTextSelectPlate(&w.item[relrow], 9, top, 44, 12, &center, nullptr, item_cb, PAGE_Data(absrow));

@@ -186,13 +186,6 @@ const telem_layout2 &screen_of(TeleMetryMonitorType which)
     return screens[which == telemetry_gps ? 1 : 0];
 }
 
-LabelDesc style_of(TextStyle style, LabelType type)
-{
-    LabelDesc desc = Display.font[style];
-    desc.style = type;
-    return desc;
-}
-
 const char *index_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
@@ -248,7 +241,7 @@ int row_cb(int absrow, int relrow, int y, void *data)
 {
     const telem_layout2 &screen = *static_cast<const telem_layout2 *>(data);
     auto &w = widgets();
-    const LabelDesc micro = style_of(STYLE_MICRO, LABEL_CENTER);
+    const LabelDesc micro = PAGE_ThemeStyle(STYLE_MICRO, LABEL_CENTER);
     const LabelDesc text = PAGE_TextStyle(LABEL_LEFTCENTER);
     int k = 0;
     for (const telem_layout *e = screen.layout; e->source; e++) {
@@ -280,7 +273,7 @@ void show_screen(TeleMetryMonitorType which)
     auto &w = widgets();
     state().font = Display.font[STYLE_NORMALBOX];
     state().telem = Telemetry;
-    const LabelDesc micro = style_of(STYLE_MICRO, LABEL_CENTER);
+    const LabelDesc micro = PAGE_ThemeStyle(STYLE_MICRO, LABEL_CENTER);
     const LabelDesc text = PAGE_TextStyle(LABEL_LEFTCENTER);
     /* no title: the headings stand over the header's line */
     PAGE_ShowHeader("");
