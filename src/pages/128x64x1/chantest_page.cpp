@@ -9,6 +9,7 @@
 #include "inputs.h"
 #include "mixer.h"
 #include "pages/128x64x1/pages.h"
+#include "pages/common/page_data.h"
 #include "target/common/emu/printf.h"
 #include "target/zud_orov10/capabilities.h"
 
@@ -56,9 +57,6 @@ MonitorView current_view = MONITOR_CHANNELOUTPUT;
 auto &widgets() { return gui_objs.u.chantest; }
 auto &state() { return pagemem.u.chantest_page; }
 
-void *as_data(int i) { return reinterpret_cast<void *>(static_cast<intptr_t>(i)); }
-int from_data(const void *data) { return static_cast<int>(reinterpret_cast<intptr_t>(data)); }
-
 /* What bar k shows now, in whole percent (truncated toward zero). */
 s16 current_value(int k)
 {
@@ -69,7 +67,7 @@ s16 current_value(int k)
 const char *name_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    const int k = from_data(data);
+    const int k = PAGE_FromData(data);
     if (current_view == MONITOR_RAWINPUT)
         return INPUT_SourceName(tempstring, TEMPSTRING_SIZE, static_cast<u8>(k + 1));
     tfp_snprintf(tempstring, TEMPSTRING_SIZE, "%d", k + 1);
@@ -79,13 +77,13 @@ const char *name_cb(guiObject_t *obj, const void *data)
 const char *value_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    tfp_snprintf(tempstring, TEMPSTRING_SIZE, "%d", state().pctvalue[from_data(data)]);
+    tfp_snprintf(tempstring, TEMPSTRING_SIZE, "%d", state().pctvalue[PAGE_FromData(data)]);
     return tempstring;
 }
 
 s32 bar_cb(void *data)
 {
-    return state().pctvalue[from_data(data)];
+    return state().pctvalue[PAGE_FromData(data)];
 }
 
 int row_cb(int absrow, int relrow, int y, void *data)
@@ -102,11 +100,11 @@ int row_cb(int absrow, int relrow, int y, void *data)
         const int slot = relrow * BARS_PER_ROW + col;
         const u16 x = col ? RIGHT_BAR_X : 0;
         const u16 top = static_cast<u16>(y);
-        GUI_CreateLabelBox(&w.name[slot], x, top, 0, v.text_height, name_style, name_cb, nullptr, as_data(k));
+        GUI_CreateLabelBox(&w.name[slot], x, top, 0, v.text_height, name_style, name_cb, nullptr, PAGE_Data(k));
         GUI_CreateLabelBox(&w.value[slot], static_cast<u16>(x + VALUE_OFFSET), top, VALUE_WIDTH, v.text_height, small,
-                           value_cb, nullptr, as_data(k));
+                           value_cb, nullptr, PAGE_Data(k));
         GUI_CreateBarGraph(&w.bar[slot], x, static_cast<u16>(top + v.text_height), BAR_WIDTH, BAR_HEIGHT, -BAR_LIMIT,
-                           BAR_LIMIT, BAR_HORIZONTAL, bar_cb, as_data(k));
+                           BAR_LIMIT, BAR_HORIZONTAL, bar_cb, PAGE_Data(k));
     }
     return 0;
 }

@@ -11,10 +11,10 @@
 #include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_std_mixer.h"
+#include "pages/common/page_data.h"
 #include "target.h"
 
 namespace {
-
 
 enum Row {
     ROW_ENABLE = 0,
@@ -91,7 +91,7 @@ void show_remaining(void)
 const char *label_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    const int row = MIXPAGE_FromData(data);
+    const int row = PAGE_FromData(data);
     switch (row) {
     case ROW_ENABLE: return _tr("Enable");
     case ROW_RATE: return _tr("Rate");
@@ -167,7 +167,7 @@ const char *reset_text(guiObject_t *obj, const void *data)
 const char *source_text(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    return source_selected(MIXPAGE_FromData(data)) ? _tr("On") : _tr("Off");
+    return source_selected(PAGE_FromData(data)) ? _tr("On") : _tr("Off");
 }
 
 /* One source's bit toggled; not while a log is running. */
@@ -175,7 +175,7 @@ void source_press(guiObject_t *obj, const void *data)
 {
     if (DATALOG_IsEnabled())
         return;
-    const int idx = MIXPAGE_FromData(data);
+    const int idx = PAGE_FromData(data);
     Model.datalog.source[idx / 8] ^= static_cast<u8>(1u << (idx % 8));
     DATALOG_UpdateState();
     GUI_Redraw(obj);
@@ -189,7 +189,7 @@ int row_cb(int absrow, int relrow, int y, void *data)
     const LabelDesc left = PAGE_TextStyle(LABEL_LEFT);
     const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
     if (absrow != ROW_RESET)
-        GUI_CreateLabelBox(&w.label[relrow], 0, top, 0, 12, &left, label_cb, nullptr, MIXPAGE_Data(absrow));
+        GUI_CreateLabelBox(&w.label[relrow], 0, top, 0, 12, &left, label_cb, nullptr, PAGE_Data(absrow));
     auto &value = w.value[relrow];
     switch (absrow) {
     case ROW_ENABLE:
@@ -208,7 +208,7 @@ int row_cb(int absrow, int relrow, int y, void *data)
         break;
     default:
         GUI_CreateButtonPlateText(&value.button, VALUE_X, top, VALUE_W, 12, &center, source_text, 0, source_press,
-                                  MIXPAGE_Data(absrow - ROW_FIRST_SOURCE));
+                                  PAGE_Data(absrow - ROW_FIRST_SOURCE));
         break;
     }
     return 1;
@@ -227,9 +227,7 @@ guiObject_t *getobj_cb(int relrow, int col, void *data)
 void PAGE_DatalogInit(int page)
 {
     (void)page;
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(STDMIX_PageKeys);
-    PAGE_RemoveAllObjects();
+    PAGE_OpenPage(STDMIX_PageKeys);
     auto &w = widgets();
     auto &s = state();
     s.seltype = 0;
@@ -238,9 +236,8 @@ void PAGE_DatalogInit(int page)
     PAGE_ShowHeader("");
     const LabelDesc left = PAGE_TextStyle(LABEL_LEFT);
     GUI_CreateLabelBox(&w.remaining, 0, 0, 127, 12, &left, remaining_cb, nullptr, nullptr);
-    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, ROW_LAST, row_cb,
-                         getobj_cb, nullptr, nullptr);
-    GUI_SetSelected(GUI_GetScrollableObj(&w.scrollable, 0, 0));
+    PAGE_CreateList(&w.scrollable, ROW_LAST, row_cb, getobj_cb);
+    PAGE_SelectFirstRow(&w.scrollable);
 }
 
 /* Every 100 ms: once the deadline has passed, a changed free space is shown

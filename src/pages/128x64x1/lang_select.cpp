@@ -7,6 +7,7 @@
 #include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_lang_select.h"
+#include "pages/common/page_data.h"
 #include "target/zud_orov10/capabilities.h"
 
 namespace {
@@ -14,13 +15,12 @@ namespace {
 auto &gui = gui_objs.u.lang;
 auto &lp = pagemem.u.lang_page;
 
-
 static_assert(TEMPSTRING_SIZE > LANG_NAME_LEN, "a language name fits the scratch text");
 
 /* cb_data: the language number. */
 const char *name_text(guiObject_t *, const void *data)
 {
-    return LANG_EntryName(static_cast<int>(reinterpret_cast<intptr_t>(data)), tempstring);
+    return LANG_EntryName(PAGE_FromData(data), tempstring);
 }
 
 /* Acts at the press; the release that follows finds the page it returned to. */
@@ -28,7 +28,7 @@ void choose(guiObject_t *, s8 press_type, const void *data)
 {
     if (press_type != PRESS_DOWN)
         return;
-    const int idx = static_cast<int>(reinterpret_cast<intptr_t>(data));
+    const int idx = PAGE_FromData(data);
     CONFIG_ReadLang(static_cast<u8>(idx));
     PAGE_SetModal(0);
     lp.return_page(0);
@@ -37,7 +37,7 @@ void choose(guiObject_t *, s8 press_type, const void *data)
 int row_cb(int absrow, int relrow, int y, void *)
 {
     GUI_CreateLabelBox(&gui.label[relrow], 0, static_cast<u16>(y), 0, 12, &Display.font[STYLE_DEFAULT], name_text,
-                       choose, reinterpret_cast<const void *>(static_cast<intptr_t>(absrow)));
+                       choose, PAGE_Data(absrow));
     return 1;
 }
 
@@ -69,8 +69,7 @@ void LANGPage_Select(void (*return_page)(int page))
     lp.return_page = return_page;
     PAGE_ShowHeader(_tr("Press ENT to change"));
     lp.total = static_cast<u8>(LANG_CountEntries());
-    GUI_CreateScrollable(&gui.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, lp.total, row_cb,
-                         getobj_cb, nullptr, nullptr);
+    PAGE_CreateList(&gui.scrollable, lp.total, row_cb, getobj_cb);
     /* the current language shown and selected */
     if (Transmitter.language < lp.total)
         GUI_SetSelected(GUI_ShowScrollableRowCol(&gui.scrollable, Transmitter.language, 0));

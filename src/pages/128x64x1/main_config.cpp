@@ -10,6 +10,7 @@
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_main_page.h"
 #include "pages/common/_toggle_select.h"
+#include "pages/common/page_data.h"
 #include "target/common/emu/printf.h"
 #include "gui/128x64x1/screen_clip.h"
 #include "target/zud_orov10/capabilities.h"
@@ -44,9 +45,6 @@ int elem_of_row(int row)
     return -1;
 }
 
-void *as_data(int i) { return reinterpret_cast<void *>(static_cast<intptr_t>(i)); }
-int from_data(const void *data) { return static_cast<int>(reinterpret_cast<intptr_t>(data)); }
-
 bool marked(int idx) { return state().delete_marks & (1u << idx); }
 
 void save_position(void)
@@ -58,7 +56,7 @@ void save_position(void)
 const char *elem_name(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    const int idx = from_data(data);
+    const int idx = PAGE_FromData(data);
     tfp_snprintf(tempstring, TEMPSTRING_SIZE, "%s%d", MAINPAGE_FamilyName(ELEM_TYPE(&Model.pagecfg2.elem[idx])),
                  elem_abs_to_rel(idx) + 1);
     return tempstring;
@@ -118,7 +116,7 @@ u8 step_source(const struct elem *e, int dir)
 
 const char *source_cb(guiObject_t *obj, int dir, void *data)
 {
-    const int idx = from_data(data);
+    const int idx = PAGE_FromData(data);
     struct elem *e = &Model.pagecfg2.elem[idx];
     guiTextSelect *select = reinterpret_cast<guiTextSelect *>(obj);
     if (marked(idx)) {
@@ -141,7 +139,7 @@ const char *source_cb(guiObject_t *obj, int dir, void *data)
 void delete_cb(guiObject_t *obj, void *data)
 {
     (void)obj;
-    const int idx = from_data(data);
+    const int idx = PAGE_FromData(data);
     if (!marked(idx))
         return;
     const int n = MAINPAGE_NumElems();
@@ -156,7 +154,7 @@ void delete_cb(guiObject_t *obj, void *data)
 const char *quickpage_cb(guiObject_t *obj, int dir, void *data)
 {
     (void)obj;
-    u8 &page = Model.pagecfg2.quickpage[from_data(data)];
+    u8 &page = Model.pagecfg2.quickpage[PAGE_FromData(data)];
     u8 changed = 0;
     const int v = GUI_TextSelectHelper(page, 1, PAGEID_LAST - 1, static_cast<s8>(dir), 1, 1, &changed);
     if (changed) {
@@ -175,7 +173,7 @@ const char *quickpage_cb(guiObject_t *obj, int dir, void *data)
 const char *quickpage_label(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    tfp_snprintf(tempstring, TEMPSTRING_SIZE, "%s %d", _tr("Menu"), from_data(data) + 1);
+    tfp_snprintf(tempstring, TEMPSTRING_SIZE, "%s %d", _tr("Menu"), PAGE_FromData(data) + 1);
     return tempstring;
 }
 
@@ -221,30 +219,30 @@ void load_cb(guiObject_t *obj, const void *data)
 
 int row_cb(int absrow, int relrow, int y, void *data)
 {
-    const int n = from_data(data);
+    const int n = PAGE_FromData(data);
     auto &w = widgets();
     if (absrow < n) {
         const int idx = elem_of_row(absrow);
         if (ELEM_TYPE(&Model.pagecfg2.elem[idx]) == ELEM_TOGGLE) {
             GUI_CreateButtonPlateText(&w.col1[relrow].button, 0, static_cast<u16>(y), 50, 12, row_style(), elem_name,
-                                      0, TGLICO_Select, as_data(idx));
+                                      0, TGLICO_Select, PAGE_Data(idx));
             row_kind[relrow] = ROW_TOGGLE;
         } else {
             GUI_CreateLabelBox(&w.col1[relrow].label, 0, static_cast<u16>(y), 56, 12, row_style(), elem_name,
-                               nullptr, as_data(idx));
+                               nullptr, PAGE_Data(idx));
             row_kind[relrow] = ROW_ELEM;
         }
         GUI_CreateTextSelectPlate(&w.value[relrow], 56, static_cast<u16>(y), 68, 12, row_style(), delete_cb,
-                                  source_cb, as_data(idx));
+                                  source_cb, PAGE_Data(idx));
         GUI_TextSelectEnablePress(&w.value[relrow], marked(idx) ? 1 : 0);
         return row_kind[relrow] == ROW_TOGGLE ? 2 : 1;
     }
     if (absrow < n + NUM_QUICKPAGES) {
         const int slot = absrow - n;
         GUI_CreateLabelBox(&w.col1[relrow].label, 0, static_cast<u16>(y), 56, 12, row_style(), quickpage_label,
-                           nullptr, as_data(slot));
+                           nullptr, PAGE_Data(slot));
         GUI_CreateTextSelectPlate(&w.value[relrow], 0, static_cast<u16>(y + 12), 124, 12, row_style(), nullptr,
-                                  quickpage_cb, as_data(slot));
+                                  quickpage_cb, PAGE_Data(slot));
         row_kind[relrow] = ROW_QUICKPAGE;
         return 1;
     }
@@ -279,7 +277,7 @@ guiObject_t *getobj_cb(int relrow, int col, void *data)
 
 int size_cb(int absrow, void *data)
 {
-    const int n = from_data(data);
+    const int n = PAGE_FromData(data);
     return absrow >= n && absrow < n + NUM_QUICKPAGES ? 2 : 1;
 }
 
@@ -311,8 +309,8 @@ void PAGE_MainCfgShow(void)
     PAGE_ShowHeader(_tr("Layout: Long-Press ENT"));
     PAGE_SetActionCB(list_keys);
     const int n = MAINPAGE_NumElems();
-    GUI_CreateScrollable(&widgets().scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT,
-                         static_cast<u8>(n + NUM_QUICKPAGES + 2), row_cb, getobj_cb, size_cb, as_data(n));
+    PAGE_CreateList(&widgets().scrollable, static_cast<u8>(n + NUM_QUICKPAGES + 2), row_cb, getobj_cb, size_cb,
+                    PAGE_Data(n));
     PAGE_ShowListRow(&widgets().scrollable, current_selected);
 }
 

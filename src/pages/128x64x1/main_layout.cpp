@@ -8,6 +8,7 @@
 #include "pages/128x64x1/main_layout.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_main_page.h"
+#include "pages/common/page_data.h"
 #include "target/common/emu/printf.h"
 #include "target/zud_orov10/capabilities.h"
 
@@ -28,9 +29,6 @@ constexpr int COVERS_MOVED = NUM_ELEMS + 2;
 auto &widgets() { return gui_objs.u.mainlayout; }
 auto &state() { return pagemem.u.layout_page; }
 
-void *as_data(int i) { return reinterpret_cast<void *>(static_cast<intptr_t>(i)); }
-int from_data(const void *data) { return static_cast<int>(reinterpret_cast<intptr_t>(data)); }
-
 PlaceholderStyle style_of(u8 type)
 {
     switch (type) {
@@ -47,7 +45,7 @@ PlaceholderStyle style_of(u8 type)
 const char *placeholder_text(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    const int idx = from_data(data);
+    const int idx = PAGE_FromData(data);
     switch (ELEM_TYPE(&Model.pagecfg2.elem[idx])) {
     case ELEM_SMALLBOX:
     case ELEM_BIGBOX:
@@ -143,7 +141,7 @@ void press_cb(guiObject_t *obj, s8 press_type, const void *data)
 {
     (void)obj;
     if (press_type == PRESS_RELEASE && state().selected_for_move < 0)
-        start_move(from_data(data));
+        start_move(PAGE_FromData(data));
 }
 
 /* Moves the element being moved by dx, dy within the screen (y from 1 on). */
@@ -249,7 +247,7 @@ void show_editor(void)
         if (ELEM_TYPE(e) == ELEM_MODELICO)
             AdjustIconSize(&x, &y, &eh, &ew);
         GUI_CreateLabelBox(&w.elem[i], x, y, ew, eh, &w.desc[style_of(ELEM_TYPE(e))], placeholder_text, press_cb,
-                           as_data(i));
+                           PAGE_Data(i));
     }
     if (state().selected_for_move >= 0)
         place_move_label();

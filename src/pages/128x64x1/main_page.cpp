@@ -10,6 +10,7 @@
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_main_page.h"
 #include "pages/common/_toggle_select.h"
+#include "pages/common/page_data.h"
 #include "protocol/interface.h"
 #include "target.h"
 #include "target/common/emu/printf.h"
@@ -77,7 +78,7 @@ const LabelDesc *box_style(u8 type, bool negative)
 const char *box_text(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    const int i = static_cast<int>(reinterpret_cast<intptr_t>(data));
+    const int i = PAGE_FromData(data);
     const u8 src = MAINPAGE_ElemSource(&Model.pagecfg2.elem[i]);
     const s32 value = state().elem[i];
     switch (box_kind(src)) {
@@ -100,7 +101,7 @@ const char *box_text(guiObject_t *obj, const void *data)
 
 s32 bar_value(void *data)
 {
-    return state().elem[static_cast<int>(reinterpret_cast<intptr_t>(data))];
+    return state().elem[PAGE_FromData(data)];
 }
 
 const char *battery_text(guiObject_t *obj, const void *data)
@@ -195,8 +196,6 @@ u8 main_keys(u32 buttons, u8 flags, void *data)
     return 1;
 }
 
-void *slot_data(int i) { return reinterpret_cast<void *>(static_cast<intptr_t>(i)); }
-
 void create_elem(int i)
 {
     const struct elem *e = &Model.pagecfg2.elem[i];
@@ -214,7 +213,7 @@ void create_elem(int i)
         const s32 value = elem_value(type, src);
         state().elem[i] = value;
         const bool negative = box_kind(src) == BOX_TIMER && value < 0;
-        GUI_CreateLabelBox(&slot.box, x, y, w, h, box_style(type, negative), box_text, nullptr, slot_data(i));
+        GUI_CreateLabelBox(&slot.box, x, y, w, h, box_style(type, negative), box_text, nullptr, PAGE_Data(i));
         break;
     }
     case ELEM_TOGGLE: {
@@ -226,7 +225,7 @@ void create_elem(int i)
         if (!src)
             return;
         state().elem[i] = elem_value(type, src);
-        GUI_CreateBarGraph(&slot.bar, x, y, w, h, -10000, 10000, BAR_VERTICAL, bar_value, slot_data(i));
+        GUI_CreateBarGraph(&slot.bar, x, y, w, h, -10000, 10000, BAR_VERTICAL, bar_value, PAGE_Data(i));
         break;
     case ELEM_VTRIM:
     case ELEM_HTRIM:
@@ -234,7 +233,7 @@ void create_elem(int i)
             return;
         state().elem[i] = elem_value(type, src);
         GUI_CreateBarGraph(&slot.bar, x, y, w, h, -10000, 10000,
-                           type == ELEM_VTRIM ? TRIM_VERTICAL : TRIM_INVHORIZONTAL, bar_value, slot_data(i));
+                           type == ELEM_VTRIM ? TRIM_VERTICAL : TRIM_INVHORIZONTAL, bar_value, PAGE_Data(i));
         break;
     case ELEM_MODELICO:
         AdjustIconSize(&x, &y, &h, &w);
@@ -292,9 +291,7 @@ void PAGE_MainInit(int page)
     (void)page;
     memset(&state(), 0, sizeof state());
     memset(&widgets(), 0, sizeof widgets());
-    PAGE_SetModal(0);
-    PAGE_RemoveAllObjects();
-    PAGE_SetActionCB(main_keys);
+    PAGE_OpenPage(main_keys);
     next_scan = CLOCK_getms() + BATTERY_SCAN_MS;
     GUI_CreateLabelBox(&widgets().name, 0, 1, 0, 0, &Display.font[STYLE_SMALL], nullptr, nullptr, Model.name);
     const int n = MAINPAGE_NumElems();

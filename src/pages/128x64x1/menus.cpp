@@ -8,6 +8,7 @@
 #include "mixer_standard.h"
 #include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
+#include "pages/common/page_data.h"
 #include "target.h"
 #include "target/zud_orov10/capabilities.h"
 
@@ -75,27 +76,12 @@ bool in_mode(const menu_pages &row)
     return row.mixer_mode == MIXER_ALL || row.mixer_mode == Model.mixer_mode;
 }
 
-bool submenu_has_rows(u8 submenu);
-
-/* The row belongs to the menu of this type (and sub-menu) and opens
-   something that is built. */
+/* The row belongs to the menu of this type (and sub-menu). */
 bool row_shown(const menu_pages &row, u8 type, u8 submenu)
 {
     if (row.menu_depth != type || !in_mode(row))
         return false;
-    if (type == MENUTYPE_SUBMENU && row.menu_num != submenu)
-        return false;
-    if (row.id == PAGEID_MENU)
-        return submenu_has_rows(row.menu_num);
-    return PAGE_Exists(row.id);
-}
-
-bool submenu_has_rows(u8 submenu)
-{
-    for (const menu_pages &row : menus)
-        if (row.menu_depth == MENUTYPE_SUBMENU && row_shown(row, MENUTYPE_SUBMENU, submenu))
-            return true;
-    return false;
+    return type != MENUTYPE_SUBMENU || row.menu_num == submenu;
 }
 
 u8 shown_type(void)
@@ -128,7 +114,7 @@ int count_rows(void)
 const char *idx_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    tfp_snprintf(tempstring, sizeof tempstring, "%d.", static_cast<int>(reinterpret_cast<intptr_t>(data)));
+    tfp_snprintf(tempstring, sizeof tempstring, "%d.", PAGE_FromData(data));
     return tempstring;
 }
 
@@ -156,7 +142,7 @@ int row_cb(int absrow, int relrow, int y, void *data)
     if (!row)
         return 0;
     GUI_CreateLabelBox(&mo.idx[relrow], 0, y, 16, 12, &Display.font[STYLE_TINY], idx_cb, nullptr,
-                       reinterpret_cast<const void *>(static_cast<intptr_t>(absrow + 1)));
+                       PAGE_Data(absrow + 1));
     GUI_CreateLabelBox(&mo.name[relrow], 17, y, 0, 12, &labelDesc, name_cb, press_cb, row);
     return 1;
 }
@@ -186,9 +172,7 @@ u8 action_cb(u32 buttons, u8 flags, void *data)
 
 void PAGE_MenuInit(int page)
 {
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(action_cb);
-    PAGE_RemoveAllObjects();
+    PAGE_OpenPage(action_cb);
     if (page != -1)
         menu_type_flag = static_cast<u8>(page);
     /* anything but a known sub-menu shows the main menu */
@@ -202,8 +186,7 @@ void PAGE_MenuInit(int page)
         mp.current_selected = &current_selected[shown_submenu() + 1];
     }
     labelDesc.style = LABEL_LEFTCENTER;
-    GUI_CreateScrollable(&mo.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT,
-                         static_cast<u8>(count_rows()), row_cb, getobj_cb, nullptr, nullptr);
+    PAGE_CreateList(&mo.scrollable, static_cast<u8>(count_rows()), row_cb, getobj_cb);
     /* a code left in a longer list is brought back into this one */
     PAGE_ShowListRow(&mo.scrollable, *mp.current_selected);
 }

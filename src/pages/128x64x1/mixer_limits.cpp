@@ -7,6 +7,7 @@
 #include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_mixer_page.h"
+#include "pages/common/page_data.h"
 #include "target/common/emu/printf.h"
 #include "target/zud_orov10/capabilities.h"
 
@@ -27,7 +28,6 @@ enum LimitItem {
 };
 static_assert(ITEM_SPEED == 9 && ITEM_LAST == 10, "the editor's rows");
 
-
 /* The channel's limit as it was when the editor opened. */
 struct Limit origin_limit;
 
@@ -35,21 +35,19 @@ auto &widgets() { return gui_objs.u.mixerlimits; }
 auto &state() { return pagemem.u.mixer_page; }
 struct Limit &limit() { return state().limit; }
 
-void *as_data(int i) { return const_cast<void *>(MIXPAGE_Data(i)); }
-
 bool has_safety(void) { return (limit().safetysw & SOURCE_MASK) != 0; }
 
 /* The title follows the working copy's reverse flag. */
 const char *title_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    return MIXPAGE_ChannelLabel(MIXPAGE_FromData(data), limit().flags & CH_REVERSE);
+    return MIXPAGE_ChannelLabel(PAGE_FromData(data), limit().flags & CH_REVERSE);
 }
 
 const char *row_label(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    switch (MIXPAGE_FromData(data)) {
+    switch (PAGE_FromData(data)) {
     case ITEM_REVERSE: return _tr("Reverse");
     case ITEM_FAILSAFE: return _tr("Fail-safe");
     case ITEM_SAFETY: return _tr("Safety");
@@ -222,7 +220,7 @@ const char *speed_cb(guiObject_t *obj, int dir, void *data)
 void toggle_cb(guiObject_t *obj, void *data)
 {
     struct Limit &l = limit();
-    switch (MIXPAGE_FromData(data)) {
+    switch (PAGE_FromData(data)) {
     case ITEM_REVERSE:
         l.flags ^= CH_REVERSE;
         GUI_Redraw(&widgets().title);
@@ -252,10 +250,10 @@ int row_cb(int absrow, int relrow, int y, void *data)
     const LabelDesc label = PAGE_TextStyle(LABEL_LEFTCENTER);
     const LabelDesc value = PAGE_TextStyle(LABEL_CENTER);
     GUI_CreateLabelBox(&w.label[relrow], 0, static_cast<u16>(y), 60, 12, &label, row_label, nullptr,
-                       MIXPAGE_Data(absrow));
+                       PAGE_Data(absrow));
     const guiSelectCallback press = absrow <= ITEM_SAFETY ? toggle_cb : nullptr;
     GUI_CreateTextSelectPlate(&w.value[relrow], 60, static_cast<u16>(y), 60, 12, &value, press, VALUE_CBS[absrow],
-                              as_data(absrow));
+                              PAGE_Data(absrow));
     if (absrow == ITEM_SAFEVAL && !has_safety())
         GUI_TextSelectEnable(&w.value[relrow], 0);
     return 1;
@@ -302,10 +300,9 @@ void MIXPAGE_EditLimits(void)
     PAGE_SetActionCB(limits_keys);
     auto &w = widgets();
     const LabelDesc title = PAGE_TextStyle(LABEL_UNDERLINE);
-    GUI_CreateLabelBox(&w.title, 0, 0, 78, 12, &title, title_cb, nullptr, MIXPAGE_Data(mp.channel));
+    GUI_CreateLabelBox(&w.title, 0, 0, 78, 12, &title, title_cb, nullptr, PAGE_Data(mp.channel));
     const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
     GUI_CreateButtonPlateText(&w.revert, 78, 0, 50, 12, &center, nullptr, 0, revert_cb, _tr("Revert"));
-    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, ITEM_LAST, row_cb,
-                         getobj_cb, nullptr, nullptr);
-    GUI_SetSelected(GUI_GetScrollableObj(&w.scrollable, 0, 0));
+    PAGE_CreateList(&w.scrollable, ITEM_LAST, row_cb, getobj_cb);
+    PAGE_SelectFirstRow(&w.scrollable);
 }

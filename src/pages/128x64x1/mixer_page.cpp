@@ -7,6 +7,7 @@
 #include "inputs.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_mixer_page.h"
+#include "pages/common/page_data.h"
 #include "target/common/emu/printf.h"
 #include "target/zud_orov10/capabilities.h"
 
@@ -101,13 +102,13 @@ const struct Mixer *rate_mixer(int ch, int k)
 const char *template_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    return MIXER_TemplateName(MIXER_GetTemplate(MIXPAGE_FromData(data)));
+    return MIXER_TemplateName(MIXER_GetTemplate(PAGE_FromData(data)));
 }
 
 const char *source_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    const int i = first_mixer(MIXPAGE_FromData(data));
+    const int i = first_mixer(PAGE_FromData(data));
     return INPUT_SourceName(tempstring, TEMPSTRING_SIZE, i < 0 ? 0 : Model.mixers[i].src);
 }
 
@@ -115,7 +116,7 @@ const char *source_cb(guiObject_t *obj, const void *data)
 const char *rate_switch_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    const int v = MIXPAGE_FromData(data);
+    const int v = PAGE_FromData(data);
     const struct Mixer *m = rate_mixer(v / 4, v % 4);
     return INPUT_SourceName(tempstring, TEMPSTRING_SIZE, m ? m->sw : 0);
 }
@@ -127,7 +128,7 @@ void open_limits(guiObject_t *obj, const void *data)
     (void)obj;
     save_focus();
     struct mixer_page &mp = state();
-    mp.channel = static_cast<u8>(MIXPAGE_FromData(data));
+    mp.channel = static_cast<u8>(PAGE_FromData(data));
     MIXER_GetLimit(mp.channel, &mp.limit);
     list_shown = 0;
     MIXPAGE_EditLimits();
@@ -136,12 +137,9 @@ void open_limits(guiObject_t *obj, const void *data)
 void open_editor(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    /* the mixer editor is not part of this build yet: the press does nothing */
-    if (!MIXPAGE_EditMixersHook)
-        return;
     save_focus();
     list_shown = 0;
-    MIXPAGE_EditMixersHook(MIXPAGE_FromData(data));
+    MIXPAGE_EditMixers(PAGE_FromData(data));
 }
 
 /* At most RENAME_LEN characters of src into dst, then zeros to VIRT_NAME_LEN. */
@@ -166,7 +164,7 @@ void open_rename(guiObject_t *obj, const void *data)
 {
     (void)obj;
     save_focus();
-    const int ch = MIXPAGE_FromData(data);
+    const int ch = PAGE_FromData(data);
     const int v = ch - NUM_OUT_CHANNELS;
     state().channel = static_cast<u8>(ch);
     /* a stored name may fill all 10 bytes without a terminator */
@@ -188,19 +186,19 @@ void show_entry(int e)
     const LabelDesc left = PAGE_TextStyle(LABEL_LEFT);
     if (ch < NUM_OUT_CHANNELS)
         GUI_CreateButtonPlateText(&w.name[e].button, 0, y, 50, 12, &left, MIXPAGE_ChanNameProtoCB, 0, open_limits,
-                                  MIXPAGE_Data(ch));
+                                  PAGE_Data(ch));
     else if (MIXPAGE_IsCyclicInput(ch))
-        GUI_CreateLabelBox(&w.name[e].label, 0, y, 50, 12, &left, MIXPAGE_ChanNameProtoCB, nullptr, MIXPAGE_Data(ch));
+        GUI_CreateLabelBox(&w.name[e].label, 0, y, 50, 12, &left, MIXPAGE_ChanNameProtoCB, nullptr, PAGE_Data(ch));
     else
         GUI_CreateButtonPlateText(&w.name[e].button, 0, y, 50, 12, &left, MIXPAGE_ChanNameProtoCB, 0, open_rename,
-                                  MIXPAGE_Data(ch));
+                                  PAGE_Data(ch));
     const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
-    GUI_CreateButtonPlateText(&w.tmpl[e], 52, y, 70, 12, &center, template_cb, 0, open_editor, MIXPAGE_Data(ch));
+    GUI_CreateButtonPlateText(&w.tmpl[e], 52, y, 70, 12, &center, template_cb, 0, open_editor, PAGE_Data(ch));
     if (first_mixer(ch) < 0)
         return;
     const LabelDesc leftcenter = PAGE_TextStyle(LABEL_LEFTCENTER);
     const u16 y2 = static_cast<u16>(y + 13);
-    GUI_CreateLabelBox(&w.src[e], 0, y2, 50, 12, &leftcenter, source_cb, nullptr, MIXPAGE_Data(ch));
+    GUI_CreateLabelBox(&w.src[e], 0, y2, 50, 12, &leftcenter, source_cb, nullptr, PAGE_Data(ch));
     if (MIXER_GetTemplate(ch) != MIXERTEMPLATE_EXPO_DR)
         return;
     /* the second reaches to the scroll bar, so a name like "ELE DR1" is whole */
@@ -208,7 +206,7 @@ void show_entry(int e)
     for (int k = 1; k <= 2; k++)
         if (rate_mixer(ch, k))
             GUI_CreateLabelBox(&w.sw[e][k - 1], SW_X[k - 1], y2, SW_W[k - 1], 12, &leftcenter, rate_switch_cb,
-                               nullptr, MIXPAGE_Data(ch * 4 + k));
+                               nullptr, PAGE_Data(ch * 4 + k));
 }
 
 void show_list(void)
@@ -317,7 +315,6 @@ void PAGE_MixerInit(int page)
         top_channel = state().max_scroll;
     if (selected_idx >= OBJS)
         selected_idx = 0;
-    MIXPAGE_EditMixersHook = MIXPAGE_EditMixers;
     PAGE_SetActionCB(list_keys);
     show_list();
 }

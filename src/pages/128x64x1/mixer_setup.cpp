@@ -13,6 +13,7 @@
 #include "pages/common/_dialogs.h"
 #include "pages/common/_mixer_setup.h"
 #include "pages/common/_reorder_list.h"
+#include "pages/common/page_data.h"
 #include "target/common/emu/printf.h"
 #include "target/zud_orov10/capabilities.h"
 
@@ -108,8 +109,6 @@ u8 body_shown;
 
 auto &mp() { return pagemem.u.mixer_page; }
 auto &widgets() { return gui_objs.u.mixersetup; }
-
-void *as_data(int i) { return const_cast<void *>(MIXPAGE_Data(i)); }
 
 bool is_template(enum TemplateType t) { return mp().cur_template == t; }
 
@@ -290,7 +289,7 @@ const char *number(int v)
 const char *label_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    switch (static_cast<RowLabel>(MIXPAGE_FromData(data))) {
+    switch (static_cast<RowLabel>(PAGE_FromData(data))) {
     case LBL_SRC: return _tr("Src");
     case LBL_SWITCH: return _tr("Switch");
     case LBL_SWITCH1: return _tr("Switch1");
@@ -323,7 +322,7 @@ const char *mux_name(int mux)
 const char *button_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    const int row = MIXPAGE_FromData(data);
+    const int row = PAGE_FromData(data);
     if (row_desc(row).kind == ROW_TRIM)
         return (mp().cur_mixer->flags & MIXER_APPLY_TRIM) ? _tr("Trim") : _tr("No Trim");
     return row_desc(row).mixer == 1 ? _tr("Mid-Rate") : _tr("Low-Rate");
@@ -418,7 +417,7 @@ const char *page_value(int dir)
 const char *value_cb(guiObject_t *obj, int dir, void *data)
 {
     (void)obj;
-    const int row = MIXPAGE_FromData(data);
+    const int row = PAGE_FromData(data);
     struct Mixer *m = row_mixer(row);
     u8 moved = 0;
     switch (row_desc(row).kind) {
@@ -456,7 +455,7 @@ void open_curve(struct Mixer *m);
 /* ENTER on a selector. */
 void select_cb(guiObject_t *obj, void *data)
 {
-    const int row = MIXPAGE_FromData(data);
+    const int row = PAGE_FromData(data);
     struct Mixer *m = row_mixer(row);
     switch (row_desc(row).kind) {
     case ROW_SRC:
@@ -483,7 +482,7 @@ void select_cb(guiObject_t *obj, void *data)
 void button_press_cb(guiObject_t *obj, const void *data)
 {
     struct mixer_page &p = mp();
-    const int row = MIXPAGE_FromData(data);
+    const int row = PAGE_FromData(data);
     const RowDesc &d = row_desc(row);
     if (d.kind == ROW_TRIM) {
         p.cur_mixer->flags ^= MIXER_APPLY_TRIM;
@@ -520,19 +519,19 @@ int row_cb(int absrow, int relrow, int y, void *data)
     const LabelDesc value = PAGE_TextStyle(LABEL_CENTER);
     u16 vy = static_cast<u16>(y);
     if (d.label != LBL_NONE) {
-        GUI_CreateLabelBox(&w.label[relrow], 0, vy, 60, 12, &label, label_cb, nullptr, MIXPAGE_Data(d.label));
+        GUI_CreateLabelBox(&w.label[relrow], 0, vy, 60, 12, &label, label_cb, nullptr, PAGE_Data(d.label));
         if (d.rule)
             GUI_CreateRect(&w.rule[relrow], 0, vy, 60, 1, &label);
         vy = static_cast<u16>(vy + 13);
     }
     if (is_button_row(absrow)) {
         GUI_CreateButtonPlateText(&w.value[relrow].button, 0, vy, 60, 12, &value, button_cb, 0, button_press_cb,
-                                  MIXPAGE_Data(absrow));
+                                  PAGE_Data(absrow));
     } else {
         const RowKind k = d.kind;
         const bool pressable = k == ROW_SRC || k == ROW_SWITCH || k == ROW_CURVE || k == ROW_PAGE;
         GUI_CreateTextSelectPlate(&w.value[relrow].select, 0, vy, 60, 12, &value, pressable ? select_cb : nullptr,
-                                  value_cb, as_data(absrow));
+                                  value_cb, PAGE_Data(absrow));
     }
     apply_enable(relrow);
     return 1;

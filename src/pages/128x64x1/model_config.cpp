@@ -10,6 +10,7 @@
 #include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_model_page.h"
+#include "pages/common/page_data.h"
 #include "protocol/protocol.h"
 #include "target/common/emu/printf.h"
 #include "target/zud_orov10/capabilities.h"
@@ -20,8 +21,6 @@ constexpr u16 VALUE_X = 63;
 constexpr u16 VALUE_W = 60;
 
 auto &widgets() { return gui_objs.u.modelcfg; }
-
-void *as_data(int i) { return const_cast<void *>(MIXPAGE_Data(i)); }
 
 /* EXIT, pressed or held, goes back to the setup page; releases are taken. */
 u8 subpage_keys(u32 buttons, u8 flags, void *data)
@@ -54,9 +53,8 @@ void show_subpage(const char *title, int rows, guiRowCallback make_row)
     PAGE_ShowHeader(title);
     if (rows <= 0)
         return;
-    GUI_CreateScrollable(&widgets().scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT,
-                         static_cast<u8>(rows), make_row, getobj_cb, nullptr, nullptr);
-    GUI_SetSelected(GUI_GetScrollableObj(&widgets().scrollable, 0, 0));
+    PAGE_CreateList(&widgets().scrollable, static_cast<u8>(rows), make_row, getobj_cb);
+    PAGE_SelectFirstRow(&widgets().scrollable);
 }
 
 void make_row(int relrow, int y, guiStrCallback label, const void *label_data, guiSelectCallback press,
@@ -67,7 +65,7 @@ void make_row(int relrow, int y, guiStrCallback label, const void *label_data, g
     const LabelDesc left = PAGE_TextStyle(LABEL_LEFT);
     const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
     GUI_CreateLabelBox(&w.label[relrow], 0, top, 0, 12, &left, label, nullptr, label_data);
-    GUI_CreateTextSelectPlate(&w.value[relrow], VALUE_X, top, VALUE_W, 12, &center, press, value, as_data(absrow));
+    GUI_CreateTextSelectPlate(&w.value[relrow], VALUE_X, top, VALUE_W, 12, &center, press, value, PAGE_Data(absrow));
 }
 
 /* A fixed text label: the text is the label's data. */
@@ -100,7 +98,7 @@ constexpr int MAX_SWASH_MIX = 100;
 const char *swash_cb(guiObject_t *obj, int dir, void *data)
 {
     (void)obj;
-    const int row = MIXPAGE_FromData(data);
+    const int row = PAGE_FromData(data);
     switch (row) {
     case SWASH_TYPE:
         Model.swash_type = static_cast<SwashType>(
@@ -126,7 +124,7 @@ const char *swash_cb(guiObject_t *obj, int dir, void *data)
 /* A press on an inversion row toggles it. */
 void swash_press(guiObject_t *obj, void *data)
 {
-    const int row = MIXPAGE_FromData(data);
+    const int row = PAGE_FromData(data);
     Model.swash_invert ^= SWASH_INV_BITS[row - SWASH_ELE_INV];
     GUI_Redraw(obj);
 }
@@ -170,7 +168,7 @@ int num_values(const char *const *group)
 const char *option_label(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    const char *const *group = option_group(MIXPAGE_FromData(data));
+    const char *const *group = option_group(PAGE_FromData(data));
     return group ? _tr(group[0]) : "";
 }
 
@@ -179,7 +177,7 @@ const char *option_label(guiObject_t *obj, const void *data)
 const char *option_cb(guiObject_t *obj, int dir, void *data)
 {
     (void)obj;
-    const int row = MIXPAGE_FromData(data);
+    const int row = PAGE_FromData(data);
     const char *const *group = option_group(row);
     if (!group)
         return "";
@@ -204,7 +202,7 @@ const char *option_cb(guiObject_t *obj, int dir, void *data)
 int option_row(int absrow, int relrow, int y, void *data)
 {
     (void)data;
-    make_row(relrow, y, option_label, MIXPAGE_Data(absrow), nullptr, option_cb, absrow);
+    make_row(relrow, y, option_label, PAGE_Data(absrow), nullptr, option_cb, absrow);
     return 1;
 }
 
@@ -223,7 +221,7 @@ int train_mode(void) { return Model.num_ppmin >> PPMIN_MODE_SHIFT; }
 const char *train_label(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    const int row = MIXPAGE_FromData(data);
+    const int row = PAGE_FromData(data);
     switch (row) {
     case TRAIN_CENTER: return _tr("Center PW");
     case TRAIN_DELTA: return _tr("Delta PW");
@@ -263,7 +261,7 @@ const char *stick_map_cb(s8 &map, int dir)
 const char *train_cb(guiObject_t *obj, int dir, void *data)
 {
     (void)obj;
-    const int row = MIXPAGE_FromData(data);
+    const int row = PAGE_FromData(data);
     switch (row) {
     case TRAIN_CENTER:
         Model.ppmin_centerpw = static_cast<u16>(
@@ -307,7 +305,7 @@ int train_row(int absrow, int relrow, int y, void *data)
 {
     (void)data;
     const bool sw = absrow == TRAIN_SWITCH && train_mode() != PPM_IN_SOURCE;
-    make_row(relrow, y, train_label, MIXPAGE_Data(absrow), sw ? train_switch_press : nullptr, train_cb, absrow);
+    make_row(relrow, y, train_label, PAGE_Data(absrow), sw ? train_switch_press : nullptr, train_cb, absrow);
     return 1;
 }
 

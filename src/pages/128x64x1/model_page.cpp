@@ -12,6 +12,7 @@
 #include "pages/common/_dialogs.h"
 #include "pages/common/_model_page.h"
 #include "pages/common/_std_mixer.h"
+#include "pages/common/page_data.h"
 #include "protocol/interface.h"
 #include "protocol/protocol.h"
 #include "target.h"
@@ -19,7 +20,6 @@
 #include "telemetry.h"
 
 namespace {
-
 
 enum Row {
     ROW_FILE = 0,
@@ -412,7 +412,7 @@ const char *mixer_cb(guiObject_t *obj, int dir, void *data)
 const char *label_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    switch (MIXPAGE_FromData(data)) {
+    switch (PAGE_FromData(data)) {
     case ROW_FILE: return _tr("File");
     case ROW_NAME: return _tr("Model name");
     case ROW_ICON: return _tr("Icon");
@@ -441,7 +441,7 @@ int row_cb(int absrow, int relrow, int y, void *data)
                                   nullptr);
         return 2;
     }
-    GUI_CreateLabelBox(&w.label[relrow], 0, top, 0, 12, &left, label_cb, nullptr, MIXPAGE_Data(absrow));
+    GUI_CreateLabelBox(&w.label[relrow], 0, top, 0, 12, &left, label_cb, nullptr, PAGE_Data(absrow));
     guiTextSelect *select = &value.select;
     switch (absrow) {
     case ROW_FILE:
@@ -495,17 +495,14 @@ guiObject_t *getobj_cb(int relrow, int col, void *data)
 void PAGE_ModelInit(int page)
 {
     (void)page;
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(STDMIX_PageKeys);
-    PAGE_RemoveAllObjects();
+    PAGE_OpenPage(STDMIX_PageKeys);
     memset(&widgets(), 0, sizeof widgets());
     auto &s = state();
     s.file_state = FILE_LOAD;
     s.last_txpower = static_cast<u8>(Model.tx_power);
     s.keyboard_done = 0;
     PAGE_ShowHeader(_tr("Model setup"));
-    GUI_CreateScrollable(&widgets().scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, ROW_LAST, row_cb,
-                         getobj_cb, nullptr, nullptr);
+    PAGE_CreateList(&widgets().scrollable, ROW_LAST, row_cb, getobj_cb);
     PAGE_ShowListRow(&widgets().scrollable, current_selected);
 }
 

@@ -1,5 +1,5 @@
-/* The page framework of this screen: the page table, page changes, the
-   framework's key handler with the quick pages, and the page headers. */
+/* The page framework of this screen: the page table, page changes and how
+   a page opens, the framework's keys with the quick pages, and headers. */
 #include "pages/128x64x1/pages.h"
 
 #include <array>
@@ -18,8 +18,7 @@ LabelDesc labelDesc;
 
 namespace {
 
-/* One row per page id. A row whose init is none belongs to a page that is
-   not built yet: changes to it are ignored and menus leave it out. */
+/* One row per page id; every page has an init, event and exit may be none. */
 constexpr std::array<page, PAGEID_LAST> page_table = {{
     {PAGE_MainInit, PAGE_MainEvent, PAGE_MainExit, PAGE_NAMES[PAGEID_MAIN]},
     {PAGE_MenuInit, nullptr, PAGE_MenuExit, PAGE_NAMES[PAGEID_MENU]},
@@ -50,6 +49,16 @@ constexpr std::array<page, PAGEID_LAST> page_table = {{
     {PAGE_SplashInit, PAGE_SplashEvent, PAGE_SplashExit, PAGE_NAMES[PAGEID_SPLASH]},
 }};
 
+/* Each row names its page's title, so a row out of its place shows here. */
+constexpr bool rows_complete_and_in_order(void)
+{
+    for (size_t id = 0; id < page_table.size(); id++)
+        if (!page_table[id].init || page_table[id].pageName != PAGE_NAMES[id])
+            return false;
+    return true;
+}
+static_assert(rows_complete_and_in_order(), "every page has an init and its row stands at its page number");
+
 /* The six navigation keys the framework sees before the GUI does. */
 constexpr u32 PAGE_KEYS = BUTTON_MASK(BUT_LEFT) | BUTTON_MASK(BUT_RIGHT) | BUTTON_MASK(BUT_DOWN) |
                           BUTTON_MASK(BUT_UP) | BUTTON_MASK(BUT_ENTER) | BUTTON_MASK(BUT_EXIT);
@@ -78,11 +87,11 @@ u8 action_cb(u32 buttons, u8 flags, void *data)
     return ActionCB ? ActionCB(buttons, flags, data) : 0;
 }
 
-/* A slot that names a page which is built and may be a quick page. */
+/* A slot that names a page which may be a quick page. */
 u8 quick_slot_used(int slot)
 {
     const u8 id = Model.pagecfg2.quickpage[slot];
-    return id >= FIRST_QUICK_PAGE && id < PAGEID_LAST && PAGE_Exists(id);
+    return id >= FIRST_QUICK_PAGE && id < PAGEID_LAST;
 }
 
 } // namespace
@@ -106,7 +115,12 @@ void PAGE_InitFramework(void)
 
 LabelDesc PAGE_TextStyle(LabelType type)
 {
-    LabelDesc desc = Display.font[STYLE_DEFAULT];
+    return PAGE_ThemeStyle(STYLE_DEFAULT, type);
+}
+
+LabelDesc PAGE_ThemeStyle(TextStyle style, LabelType type)
+{
+    LabelDesc desc = Display.font[style];
     desc.style = type;
     return desc;
 }
@@ -132,19 +146,11 @@ const struct page *PAGE_SetTable(const struct page *table)
     return old;
 }
 
-int PAGE_Exists(int page)
-{
-    return page >= 0 && page < PAGEID_LAST && pages[page].init != nullptr;
-}
-
 void PAGE_ChangeByID(enum PageID id, s8 menuPage)
 {
     /* a page change is refused while the page forbids it or a dialog or
        the keyboard is open; the caller simply stays where it is */
     if (modal || GUI_IsModal())
-        return;
-    /* a page not built yet is no page to go to: the change is ignored */
-    if (!PAGE_Exists(id))
         return;
     if (page_open && pages[cur_page].exit)
         pages[cur_page].exit();
@@ -190,6 +196,23 @@ u8 PAGE_GetModal(void)
 void PAGE_SetActionCB(PageActionCB callback)
 {
     ActionCB = callback;
+}
+
+void PAGE_OpenPage(PageActionCB keys)
+{
+    PAGE_SetModal(0);
+    PAGE_SetActionCB(keys);
+    PAGE_RemoveAllObjects();
+}
+
+u8 PAGE_ExitToMenuKeys(u32 buttons, u8 flags, void *data)
+{
+    (void)data;
+    if (!(buttons & BUTTON_MASK(BUT_EXIT)))
+        return 0;
+    if (flags & (BUTTON_PRESS | BUTTON_LONGPRESS))
+        PAGE_ChangeByID(PAGEID_MENU, -1);
+    return 1;
 }
 
 void PAGE_RemoveAllObjects(void)
@@ -275,7 +298,7 @@ void PAGE_RemoveHeader(void) {}
 
 int PAGE_IsValid(int page)
 {
-    if (page == PAGEID_SPLASH || !PAGE_Exists(page))
+    if (page < 0 || page >= PAGEID_LAST || page == PAGEID_SPLASH)
         return 0;
     if (Model.mixer_mode == MIXER_ADVANCED)
         return page < PAGEID_REVERSE || page > PAGEID_SWITCHASSIGN;

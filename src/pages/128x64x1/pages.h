@@ -29,6 +29,8 @@ extern char tempstring[TEMPSTRING_SIZE];
 extern LabelDesc labelDesc;
 /* The theme's default text with the given alignment. */
 LabelDesc PAGE_TextStyle(LabelType type);
+/* The theme's text style `style` with the given alignment. */
+LabelDesc PAGE_ThemeStyle(TextStyle style, LabelType type);
 
 /* Framework */
 void PAGE_Init(void);
@@ -38,6 +40,13 @@ void PAGE_Exit(void);
 u8 PAGE_SetModal(u8 modal);
 u8 PAGE_GetModal(void);
 void PAGE_SetActionCB(PageActionCB callback);
+/* How a page's init begins: not modal, its key callback (none: the GUI's
+   navigation only), nothing left of the page before. */
+void PAGE_OpenPage(PageActionCB keys);
+/* The key callback of a page that leaves only by EXIT: EXIT (pressed or
+   held) goes back to the menu and is taken with its release; every other
+   key goes on to the GUI. */
+u8 PAGE_ExitToMenuKeys(u32 buttons, u8 flags, void *data);
 void PAGE_RemoveAllObjects(void);
 u8 PAGE_GetCurrentPage(void);
 /* PAGE_Init without opening a page: no page open yet (the current page
@@ -47,9 +56,6 @@ u8 PAGE_GetCurrentPage(void);
 void PAGE_InitFramework(void);
 /* Registers (1) or withdraws (0) the framework's key handler. */
 void PAGE_HandleButtons(u8 enable);
-/* Nonzero when the page is built: its row of the table has an init. Menu
-   rows and quick pages of pages not built are left out. */
-int PAGE_Exists(int page);
 /* The page table in use is the screen's constant table; tests may put one
    of their own in its place (returns the table used before; none: the
    screen's own). */

@@ -7,6 +7,7 @@
 #include "config/language.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_reorder_list.h"
+#include "pages/common/page_data.h"
 #include "target/zud_orov10/capabilities.h"
 
 namespace {
@@ -20,11 +21,6 @@ constexpr u8 REORDER_KEY_EVENTS = BUTTON_PRIORITY | BUTTON_PRESS | BUTTON_LONGPR
 static_assert(REORDER_KEYS == 0x3f000 && REORDER_KEY_EVENTS == 0x85, "the reorder list's key registration");
 
 const LabelDesc *style(void) { return &Display.font[STYLE_DEFAULT]; }
-
-const void *as_data(ReorderAction action)
-{
-    return reinterpret_cast<const void *>(static_cast<intptr_t>(action));
-}
 
 /* Keeps the selected line inside the shown part of the list. */
 void show_line(u8 pos)
@@ -84,7 +80,7 @@ const char *copyto_cb(guiObject_t *, int dir, void *)
 /* The buttons' data is their action. */
 const char *button_text(guiObject_t *, const void *data)
 {
-    switch (static_cast<ReorderAction>(reinterpret_cast<intptr_t>(data))) {
+    switch (static_cast<ReorderAction>(PAGE_FromData(data))) {
     case MOVE_UP: return _tr("Up");
     case MOVE_DOWN: return _tr("Dn");
     case APPLY: return _tr("Copy To");
@@ -97,7 +93,7 @@ const char *button_text(guiObject_t *, const void *data)
 /* Every action ends by selecting its new position in the list. */
 void action_cb(guiObject_t *, const void *data)
 {
-    const auto action = static_cast<ReorderAction>(reinterpret_cast<intptr_t>(data));
+    const auto action = static_cast<ReorderAction>(PAGE_FromData(data));
     const u8 pos = REORDER_Act(action);
     GUI_ListBoxSelect(&gui.list, pos);
 }
@@ -142,14 +138,14 @@ void PAGE_ShowReorderList(u8 *list, u8 count, u8 selected, u8 max_allowed, const
     REORDER_Open(list, count, selected, max_allowed, text_cb, return_page);
     rl.old_modal = PAGE_SetModal(1);
 
-    GUI_CreateButtonPlateText(&gui.up, 0, 0, 25, 12, style(), button_text, 0, action_cb, as_data(MOVE_UP));
-    GUI_CreateButtonPlateText(&gui.down, 27, 0, 25, 12, style(), button_text, 0, action_cb, as_data(MOVE_DOWN));
+    GUI_CreateButtonPlateText(&gui.up, 0, 0, 25, 12, style(), button_text, 0, action_cb, PAGE_Data(MOVE_UP));
+    GUI_CreateButtonPlateText(&gui.down, 27, 0, 25, 12, style(), button_text, 0, action_cb, PAGE_Data(MOVE_DOWN));
     GUI_CreateTextSelectPlate(&gui.value, 0, 13, 55, 12, style(), nullptr, copyto_cb, nullptr);
-    GUI_CreateButtonPlateText(&gui.apply, 0, 26, 55, 12, style(), button_text, 0, action_cb, as_data(APPLY));
+    GUI_CreateButtonPlateText(&gui.apply, 0, 26, 55, 12, style(), button_text, 0, action_cb, PAGE_Data(APPLY));
     u16 save_y = 39;
     if (max_allowed) {
-        GUI_CreateButtonPlateText(&gui.insert, 0, 39, 25, 12, style(), button_text, 0, action_cb, as_data(INSERT));
-        GUI_CreateButtonPlateText(&gui.remove, 27, 39, 25, 12, style(), button_text, 0, action_cb, as_data(REMOVE));
+        GUI_CreateButtonPlateText(&gui.insert, 0, 39, 25, 12, style(), button_text, 0, action_cb, PAGE_Data(INSERT));
+        GUI_CreateButtonPlateText(&gui.remove, 27, 39, 25, 12, style(), button_text, 0, action_cb, PAGE_Data(REMOVE));
         save_y = 52;
     }
     GUI_CreateButtonPlateText(&gui.save, 12, save_y, 30, 12, style(), nullptr, 0, save_cb, _tr("Save"));

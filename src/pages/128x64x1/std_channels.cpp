@@ -8,6 +8,7 @@
 #include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_std_mixer.h"
+#include "pages/common/page_data.h"
 #include "target/common/emu/printf.h"
 
 namespace {
@@ -17,9 +18,7 @@ constexpr int FAILSAFE_LIMIT = 125;
 
 auto &widgets() { return gui_objs.u.stdchannels; }
 
-struct Limit &limit_of(void *data) { return Model.limits[MIXPAGE_FromData(data)]; }
-
-void *as_data(int i) { return const_cast<void *>(MIXPAGE_Data(i)); }
+struct Limit &limit_of(void *data) { return Model.limits[PAGE_FromData(data)]; }
 
 /* Right sets the flag, left clears it. */
 const char *reverse_cb(guiObject_t *obj, int dir, void *data)
@@ -89,9 +88,9 @@ int row_cb(int absrow, int relrow, int y, void *data)
     const LabelDesc left = PAGE_TextStyle(LABEL_LEFT);
     const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
     GUI_CreateLabelBox(&w.label[relrow], 0, static_cast<u16>(y), 0, 12, &left, STDMIX_channelname_cb, nullptr,
-                       MIXPAGE_Data(absrow));
+                       PAGE_Data(absrow));
     GUI_CreateTextSelectPlate(&w.value[relrow], 58, static_cast<u16>(y), 59, 12, &center, def.tgl, def.value,
-                              as_data(absrow));
+                              PAGE_Data(absrow));
     return 1;
 }
 
@@ -105,14 +104,11 @@ guiObject_t *getobj_cb(int relrow, int col, void *data)
 void show_page(ChannelPage which)
 {
     const PageDef &def = page_defs[which];
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(STDMIX_PageKeys);
-    PAGE_RemoveAllObjects();
+    PAGE_OpenPage(STDMIX_PageKeys);
     auto &w = widgets();
     PAGE_ShowHeader(_tr(page_defs[which].title));
-    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, Model.num_channels,
-                         row_cb, getobj_cb, nullptr, const_cast<PageDef *>(&def));
-    GUI_SetSelected(GUI_GetScrollableObj(&w.scrollable, 0, 0));
+    PAGE_CreateList(&w.scrollable, Model.num_channels, row_cb, getobj_cb, nullptr, const_cast<PageDef *>(&def));
+    PAGE_SelectFirstRow(&w.scrollable);
 }
 
 } // namespace

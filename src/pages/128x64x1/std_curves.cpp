@@ -10,6 +10,7 @@
 #include "mixer_standard.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_std_mixer.h"
+#include "pages/common/page_data.h"
 #include "target/common/emu/printf.h"
 
 namespace {
@@ -209,7 +210,7 @@ const char *point_cb(guiObject_t *obj, int dir, void *data)
     struct Mixer *m = mp().cur_mixer;
     if (!m)
         return "";
-    const int point = MIXPAGE_FromData(data);
+    const int point = PAGE_FromData(data);
     s8 &value = m->curve.points[point];
     if (dir && editable(point)) {
         u8 changed = 0;
@@ -227,7 +228,7 @@ const char *point_cb(guiObject_t *obj, int dir, void *data)
 void toggle_cb(guiObject_t *obj, void *data)
 {
     (void)obj;
-    const int point = MIXPAGE_FromData(data);
+    const int point = PAGE_FromData(data);
     bitmap() ^= static_cast<u8>(1 << (point - 1));
     if (!editable(point) && mp().cur_mixer)
         interpolate(mp().cur_mixer->curve);
@@ -267,9 +268,7 @@ const char *point_label(const PointPlace &p)
 
 void show_page(CurvesMode mode)
 {
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(STDMIX_PageKeys);
-    PAGE_RemoveAllObjects();
+    PAGE_OpenPage(STDMIX_PageKeys);
     memset(&mp(), 0, sizeof mp());
     curve_mode = mode;
     pit_mode = PITTHROMODE_NORMAL;
@@ -293,7 +292,7 @@ void show_page(CurvesMode mode)
         GUI_CreateLabelBox(&w.label[k], p.x, p.y, LABEL_W, POINT_H, &left, nullptr, nullptr, name);
         GUI_CreateTextSelectPlate(&w.point[k], static_cast<u16>(p.x + SELECTOR_DX), p.y, POINT_W, POINT_H, &center,
                                   ends ? nullptr : toggle_cb, point_cb,
-                                  const_cast<void *>(MIXPAGE_Data(p.point)));
+                                  PAGE_Data(p.point));
     }
     GUI_CreateXYGraph(&w.graph, 77, 13, 50, 50, -GRAPH_MAX, -GRAPH_MAX, GRAPH_MAX, GRAPH_MAX, 0, 0, graph_cb,
                       marker_cb, nullptr, nullptr);

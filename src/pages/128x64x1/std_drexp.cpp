@@ -10,6 +10,7 @@
 #include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_std_mixer.h"
+#include "pages/common/page_data.h"
 #include "target/common/emu/printf.h"
 
 namespace {
@@ -39,8 +40,6 @@ u8 body_shown;
 
 auto &mp() { return pagemem.u.mixer_page; }
 auto &widgets() { return gui_objs.u.stddrexp; }
-
-void *as_data(int i) { return const_cast<void *>(MIXPAGE_Data(i)); }
 
 u8 channel(void)
 {
@@ -80,7 +79,7 @@ void graph_rate(int row)
 const char *rate_cb(guiObject_t *obj, int dir, void *data)
 {
     (void)obj;
-    const int row = MIXPAGE_FromData(data);
+    const int row = PAGE_FromData(data);
     struct Mixer &m = *mp().mixer_ptr[row];
     u8 changed = 0;
     m.scalar = static_cast<s8>(GUI_TextSelectHelper(m.scalar, 0, MAX_SCALE, static_cast<s8>(dir), 1, 5, &changed));
@@ -93,7 +92,7 @@ const char *rate_cb(guiObject_t *obj, int dir, void *data)
 const char *expo_cb(guiObject_t *obj, int dir, void *data)
 {
     (void)obj;
-    const int row = MIXPAGE_FromData(data);
+    const int row = PAGE_FromData(data);
     struct Mixer &m = *mp().mixer_ptr[row];
     u8 changed = 0;
     const int v = GUI_TextSelectHelper(m.curve.points[0], -MAX_EXPO, MAX_EXPO, static_cast<s8>(dir), 1, 5, &changed);
@@ -110,7 +109,7 @@ const char *expo_cb(guiObject_t *obj, int dir, void *data)
 const char *rate_name(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    return STDMIX_ModeName(MIXPAGE_FromData(data));
+    return STDMIX_ModeName(PAGE_FromData(data));
 }
 
 int row_cb(int absrow, int relrow, int y, void *data)
@@ -121,9 +120,9 @@ int row_cb(int absrow, int relrow, int y, void *data)
     const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
     const u16 y2 = static_cast<u16>(y + 13);
     GUI_CreateLabelBox(&w.label[relrow], 0, static_cast<u16>(y), 0, 12, &left, rate_name, nullptr,
-                       MIXPAGE_Data(absrow));
-    GUI_CreateTextSelectPlate(&w.rate[relrow], 0, y2, 30, 12, &center, nullptr, rate_cb, as_data(absrow));
-    GUI_CreateTextSelectPlate(&w.expo[relrow], 31, y2, 36, 12, &center, nullptr, expo_cb, as_data(absrow));
+                       PAGE_Data(absrow));
+    GUI_CreateTextSelectPlate(&w.rate[relrow], 0, y2, 30, 12, &center, nullptr, rate_cb, PAGE_Data(absrow));
+    GUI_CreateTextSelectPlate(&w.expo[relrow], 31, y2, 36, 12, &center, nullptr, expo_cb, PAGE_Data(absrow));
     return 2;
 }
 
@@ -142,7 +141,7 @@ void focus_cb(guiObject_t *obj)
     auto &w = widgets();
     for (int i = 0; i < SHOWN_ROWS; i++) {
         if (obj == &w.rate[i].header || obj == &w.expo[i].header) {
-            const int row = MIXPAGE_FromData(reinterpret_cast<guiTextSelect *>(obj)->cb_data);
+            const int row = PAGE_FromData(reinterpret_cast<guiTextSelect *>(obj)->cb_data);
             if (mp().mixer_ptr[row] != mp().cur_mixer)
                 graph_rate(row);
             return;
@@ -227,9 +226,7 @@ const char *channel_cb(guiObject_t *obj, int dir, void *data)
 void PAGE_DrExpInit(int page)
 {
     (void)page;
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(STDMIX_PageKeys);
-    PAGE_RemoveAllObjects();
+    PAGE_OpenPage(STDMIX_PageKeys);
     struct mixer_page &p = mp();
     memset(&p, 0, sizeof p);
     volatile s16 *inputs = MIXER_GetInputs();

@@ -9,6 +9,7 @@
 #include "mixer_standard.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_std_mixer.h"
+#include "pages/common/page_data.h"
 #include "target/common/emu/printf.h"
 
 namespace {
@@ -24,8 +25,6 @@ u8 output[MAX_GAINS];
 
 auto &mp() { return pagemem.u.mixer_page; }
 auto &widgets() { return gui_objs.u.stdgyro; }
-
-void *as_data(int i) { return const_cast<void *>(MIXPAGE_Data(i)); }
 
 u8 channel_of(GyroOutputChannel out)
 {
@@ -93,7 +92,7 @@ const char *channel_cb(guiObject_t *obj, int dir, void *data)
 const char *gain_cb(guiObject_t *obj, int dir, void *data)
 {
     (void)obj;
-    const int pos = MIXPAGE_FromData(data);
+    const int pos = PAGE_FromData(data);
     u8 changed = 0;
     output[pos] = static_cast<u8>(GUI_TextSelectHelper(output[pos], 0, MAX_GAIN, static_cast<s8>(dir), 1, 2, &changed));
     if (changed)
@@ -105,7 +104,7 @@ const char *gain_cb(guiObject_t *obj, int dir, void *data)
 const char *value_label(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    tr_snprintf(tempstring, TEMPSTRING_SIZE, "%s %d", _tr("Value"), MIXPAGE_FromData(data));
+    tr_snprintf(tempstring, TEMPSTRING_SIZE, "%s %d", _tr("Value"), PAGE_FromData(data));
     return tempstring;
 }
 
@@ -114,9 +113,7 @@ const char *value_label(guiObject_t *obj, const void *data)
 void PAGE_GyroSenseInit(int page)
 {
     (void)page;
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(STDMIX_PageKeys);
-    PAGE_RemoveAllObjects();
+    PAGE_OpenPage(STDMIX_PageKeys);
     struct mixer_page &p = mp();
     memset(&p, 0, sizeof p);
     fetch_mixers();
@@ -134,8 +131,8 @@ void PAGE_GyroSenseInit(int page)
     GUI_CreateLabelBox(&w.chanlbl, 0, 13, 0, 12, &left, nullptr, nullptr, _tr("Channel"));
     GUI_CreateTextSelectPlate(&w.chan, 63, 13, 65, 12, &center, nullptr, channel_cb, nullptr);
     for (int i = 0; i < n; i++) {
-        GUI_CreateLabelBox(&w.label[i], 0, ROW_Y[i], 0, 12, &left, value_label, nullptr, MIXPAGE_Data(i));
-        GUI_CreateTextSelectPlate(&w.value[i], 63, ROW_Y[i], 40, 12, &center, nullptr, gain_cb, as_data(i));
+        GUI_CreateLabelBox(&w.label[i], 0, ROW_Y[i], 0, 12, &left, value_label, nullptr, PAGE_Data(i));
+        GUI_CreateTextSelectPlate(&w.value[i], 63, ROW_Y[i], 40, 12, &center, nullptr, gain_cb, PAGE_Data(i));
     }
     GUI_SetSelected(&w.chan.header);
 }

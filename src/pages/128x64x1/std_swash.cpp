@@ -7,6 +7,7 @@
 #include "config/model.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_std_mixer.h"
+#include "pages/common/page_data.h"
 #include "target/common/emu/printf.h"
 
 namespace {
@@ -28,8 +29,6 @@ constexpr std::array<MixRow, NUM_MIXES> MIX_ROWS = {{
 }};
 
 auto &widgets() { return gui_objs.u.stdswash; }
-
-void *as_data(int i) { return const_cast<void *>(MIXPAGE_Data(i)); }
 
 bool has_swash(void) { return Model.swash_type != SWASH_TYPE_NONE; }
 
@@ -65,7 +64,7 @@ const char *mix_cb(guiObject_t *obj, int dir, void *data)
     (void)obj;
     if (!has_swash())
         return _tr("None");
-    const MixRow &row = MIX_ROWS[MIXPAGE_FromData(data)];
+    const MixRow &row = MIX_ROWS[PAGE_FromData(data)];
     const int shown = (Model.swash_invert & row.invert) ? -Model.swashmix[row.mix] : Model.swashmix[row.mix];
     u8 changed = 0;
     int v = GUI_TextSelectHelper(shown, -MAX_MIX, MAX_MIX, static_cast<s8>(dir), 1, 5, &changed);
@@ -87,7 +86,7 @@ const char *mix_cb(guiObject_t *obj, int dir, void *data)
 const char *row_label(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    return _tr(MIX_ROWS[MIXPAGE_FromData(data)].name);
+    return _tr(MIX_ROWS[PAGE_FromData(data)].name);
 }
 
 } // namespace
@@ -95,9 +94,7 @@ const char *row_label(guiObject_t *obj, const void *data)
 void PAGE_SwashInit(int page)
 {
     (void)page;
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(STDMIX_PageKeys);
-    PAGE_RemoveAllObjects();
+    PAGE_OpenPage(STDMIX_PageKeys);
     auto &w = widgets();
     const LabelDesc left = PAGE_TextStyle(LABEL_LEFT);
     const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
@@ -105,8 +102,8 @@ void PAGE_SwashInit(int page)
     GUI_CreateTextSelectPlate(&w.type, 60, 0, 68, 12, &center, nullptr, type_cb, nullptr);
     for (int i = 0; i < NUM_MIXES; i++) {
         const u16 y = MIX_ROWS[i].y;
-        GUI_CreateLabelBox(&w.label[i], 0, y, 0, 12, &left, row_label, nullptr, MIXPAGE_Data(i));
-        GUI_CreateTextSelectPlate(&w.mix[i], 63, y, 60, 12, &center, nullptr, mix_cb, as_data(i));
+        GUI_CreateLabelBox(&w.label[i], 0, y, 0, 12, &left, row_label, nullptr, PAGE_Data(i));
+        GUI_CreateTextSelectPlate(&w.mix[i], 63, y, 60, 12, &center, nullptr, mix_cb, PAGE_Data(i));
         GUI_TextSelectEnable(&w.mix[i], has_swash() ? 1 : 0);
     }
     GUI_SetSelected(&w.type.header);

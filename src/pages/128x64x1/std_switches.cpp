@@ -10,6 +10,7 @@
 #include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_std_mixer.h"
+#include "pages/common/page_data.h"
 #include "target/zud_orov10/capabilities.h"
 
 namespace {
@@ -27,8 +28,6 @@ std::array<u8, SWITCHFUNC_LAST> switch_idx;
 
 auto &widgets() { return gui_objs.u.stdswitch; }
 
-void *as_data(int i) { return const_cast<void *>(MIXPAGE_Data(i)); }
-
 /* The first position of the switch src belongs to; the first switch for
    anything that is no switch position. */
 u8 whole_switch(u8 src)
@@ -44,7 +43,7 @@ u8 whole_switch(u8 src)
 const char *switch_cb(guiObject_t *obj, int dir, void *data)
 {
     (void)obj;
-    const int f = MIXPAGE_FromData(data);
+    const int f = PAGE_FromData(data);
     const int old = switch_idx[f];
     u8 changed = 0;
     int v = GUI_TextSelectHelper(old, FIRST_SWITCH, LAST_SWITCH, static_cast<s8>(dir), 1, 1, &changed);
@@ -59,7 +58,7 @@ const char *switch_cb(guiObject_t *obj, int dir, void *data)
 const char *function_name(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    return _tr(FUNCTION_NAMES[MIXPAGE_FromData(data)]);
+    return _tr(FUNCTION_NAMES[PAGE_FromData(data)]);
 }
 
 int row_cb(int absrow, int relrow, int y, void *data)
@@ -69,9 +68,9 @@ int row_cb(int absrow, int relrow, int y, void *data)
     const LabelDesc left = PAGE_TextStyle(LABEL_LEFT);
     const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
     GUI_CreateLabelBox(&w.label[relrow], 0, static_cast<u16>(y), 0, 12, &left, function_name, nullptr,
-                       MIXPAGE_Data(absrow));
+                       PAGE_Data(absrow));
     GUI_CreateTextSelectPlate(&w.value[relrow], 77, static_cast<u16>(y), 46, 12, &center, nullptr, switch_cb,
-                              as_data(absrow));
+                              PAGE_Data(absrow));
     return 1;
 }
 
@@ -114,15 +113,12 @@ u8 switch_keys(u32 buttons, u8 flags, void *data)
 void PAGE_SwitchAssignInit(int page)
 {
     (void)page;
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(switch_keys);
-    PAGE_RemoveAllObjects();
+    PAGE_OpenPage(switch_keys);
     STDMIXER_InitSwitches();
     for (int f = 0; f < SWITCHFUNC_LAST; f++)
         switch_idx[f] = whole_switch(mapped_std_channels.switches[f]);
     auto &w = widgets();
     PAGE_ShowHeader(_tr("Press ENT to change"));
-    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, SWITCHFUNC_LAST, row_cb,
-                         getobj_cb, nullptr, nullptr);
-    GUI_SetSelected(GUI_GetScrollableObj(&w.scrollable, 0, 0));
+    PAGE_CreateList(&w.scrollable, SWITCHFUNC_LAST, row_cb, getobj_cb);
+    PAGE_SelectFirstRow(&w.scrollable);
 }

@@ -58,9 +58,7 @@ const char *position_cb(guiObject_t *obj, int dir, void *data)
 void PAGE_ThroHoldInit(int page)
 {
     (void)page;
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(STDMIX_PageKeys);
-    PAGE_RemoveAllObjects();
+    PAGE_OpenPage(STDMIX_PageKeys);
     auto &w = widgets();
     const LabelDesc left = PAGE_TextStyle(LABEL_LEFT);
     if (mapped_std_channels.throttle >= NUM_OUT_CHANNELS) {

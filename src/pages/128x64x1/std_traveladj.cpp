@@ -7,6 +7,7 @@
 #include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_std_mixer.h"
+#include "pages/common/page_data.h"
 #include "target/common/emu/printf.h"
 
 namespace {
@@ -19,9 +20,7 @@ u16 current_selected;
 
 auto &widgets() { return gui_objs.u.stdtravel; }
 
-struct Limit &limit_of(void *data) { return Model.limits[MIXPAGE_FromData(data)]; }
-
-void *as_data(int i) { return const_cast<void *>(MIXPAGE_Data(i)); }
+struct Limit &limit_of(void *data) { return Model.limits[PAGE_FromData(data)]; }
 
 u8 limit_for(int scale) { return static_cast<u8>(std::max<int>(scale, DEFAULT_LIMIT)); }
 
@@ -68,9 +67,9 @@ int row_cb(int absrow, int relrow, int y, void *data)
     const u16 top = static_cast<u16>(y);
     const LabelDesc left = PAGE_TextStyle(LABEL_LEFT);
     const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
-    GUI_CreateLabelBox(&w.label[relrow], 0, top, 0, 12, &left, STDMIX_channelname_cb, nullptr, MIXPAGE_Data(absrow));
-    GUI_CreateTextSelectPlate(&w.down[relrow], 50, top, 35, 12, &center, nullptr, down_cb, as_data(absrow));
-    GUI_CreateTextSelectPlate(&w.up[relrow], 88, top, 35, 12, &center, nullptr, up_cb, as_data(absrow));
+    GUI_CreateLabelBox(&w.label[relrow], 0, top, 0, 12, &left, STDMIX_channelname_cb, nullptr, PAGE_Data(absrow));
+    GUI_CreateTextSelectPlate(&w.down[relrow], 50, top, 35, 12, &center, nullptr, down_cb, PAGE_Data(absrow));
+    GUI_CreateTextSelectPlate(&w.up[relrow], 88, top, 35, 12, &center, nullptr, up_cb, PAGE_Data(absrow));
     return 2;
 }
 
@@ -91,16 +90,13 @@ guiObject_t *getobj_cb(int relrow, int col, void *data)
 void PAGE_TravelAdjInit(int page)
 {
     (void)page;
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(STDMIX_PageKeys);
-    PAGE_RemoveAllObjects();
+    PAGE_OpenPage(STDMIX_PageKeys);
     auto &w = widgets();
     const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
     PAGE_ShowHeader("");
     GUI_CreateLabelBox(&w.downlbl, 52, 0, 35, 12, &center, nullptr, nullptr, _tr("Down"));
     GUI_CreateLabelBox(&w.uplbl, 90, 0, 35, 12, &center, nullptr, nullptr, _tr("Up"));
-    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, Model.num_channels,
-                         row_cb, getobj_cb, nullptr, nullptr);
+    PAGE_CreateList(&w.scrollable, Model.num_channels, row_cb, getobj_cb);
     PAGE_ShowListRow(&w.scrollable, current_selected);
 }
 

@@ -4,6 +4,7 @@
 #include "config/model.h"
 #include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
+#include "pages/common/page_data.h"
 #include "telemetry.h"
 #include "target/common/emu/printf.h"
 #include "target/zud_orov10/capabilities.h"
@@ -18,35 +19,15 @@ static_assert(LAST_VODU_ITEM == 9 && LAST_DSM_ITEM == 35, "the items an alarm ma
 /* A maximum up to this steps by 1 and 10, a larger one by 10 and 100. */
 constexpr s32 FINE_STEP_MAX = 256;
 
-/* Kept across visits: the position code of the list's focused widget. */
-u16 current_selected;
-/* The list is on the screen (not the telemetry state text). */
-u8 list_shown;
+/* Kept across visits: the position code of the list's focused widget; and
+   whether the list is on the screen (not the telemetry state text). */
+ListPlace place;
 /* The state text while telemetry is not available. */
 char off_text[64];
 
 auto &widgets() { return gui_objs.u.telemcfg; }
 
-int slot_of(const void *data) { return MIXPAGE_FromData(data); }
-void *as_data(int slot) { return const_cast<void *>(MIXPAGE_Data(slot)); }
-
-LabelDesc tiny_style(LabelType type)
-{
-    LabelDesc desc = Display.font[STYLE_TINY];
-    desc.style = type;
-    return desc;
-}
-
-/* EXIT goes back to the menu; every other key goes on to the list. */
-u8 config_keys(u32 buttons, u8 flags, void *data)
-{
-    (void)data;
-    if (!(buttons & BUTTON_MASK(BUT_EXIT)))
-        return 0;
-    if (flags & (BUTTON_PRESS | BUTTON_LONGPRESS))
-        PAGE_ChangeByID(PAGEID_MENU, -1);
-    return 1;
-}
+int slot_of(const void *data) { return PAGE_FromData(data); }
 
 const char *index_cb(guiObject_t *obj, const void *data)
 {
@@ -100,14 +81,14 @@ int row_cb(int absrow, int relrow, int y, void *data)
     (void)data;
     auto &w = widgets();
     const u16 top = static_cast<u16>(y);
-    const LabelDesc tiny = tiny_style(LABEL_LEFTCENTER);
-    const LabelDesc tiny_center = tiny_style(LABEL_CENTER);
+    const LabelDesc tiny = PAGE_ThemeStyle(STYLE_TINY, LABEL_LEFTCENTER);
+    const LabelDesc tiny_center = PAGE_ThemeStyle(STYLE_TINY, LABEL_CENTER);
     const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
-    GUI_CreateLabelBox(&w.index[relrow], 0, top, 9, 12, &tiny, index_cb, nullptr, as_data(absrow));
-    GUI_CreateTextSelectPlate(&w.item[relrow], 9, top, 44, 12, &center, nullptr, item_cb, as_data(absrow));
+    GUI_CreateLabelBox(&w.index[relrow], 0, top, 9, 12, &tiny, index_cb, nullptr, PAGE_Data(absrow));
+    GUI_CreateTextSelectPlate(&w.item[relrow], 9, top, 44, 12, &center, nullptr, item_cb, PAGE_Data(absrow));
     GUI_CreateTextSelectPlate(&w.direction[relrow], 58, top, 21, 12, &tiny_center, nullptr, direction_cb,
-                              as_data(absrow));
-    GUI_CreateTextSelectPlate(&w.limit[relrow], 82, top, 40, 12, &center, nullptr, limit_cb, as_data(absrow));
+                              PAGE_Data(absrow));
+    GUI_CreateTextSelectPlate(&w.limit[relrow], 82, top, 40, 12, &center, nullptr, limit_cb, PAGE_Data(absrow));
     return 3;
 }
 
@@ -129,20 +110,16 @@ guiObject_t *getobj_cb(int relrow, int col, void *data)
 void PAGE_TelemconfigInit(int page)
 {
     (void)page;
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(config_keys);
-    PAGE_RemoveAllObjects();
+    PAGE_OpenPage(PAGE_ExitToMenuKeys);
     auto &w = widgets();
-    list_shown = 0;
+    place.shown = 0;
     if (!PAGE_TelemStateCheck(off_text, sizeof off_text)) {
         GUI_CreateLabelBox(&w.msg, 20, 10, 0, 0, &Display.font[STYLE_DEFAULT], nullptr, nullptr, off_text);
         return;
     }
     PAGE_ShowHeader(_tr("Telemetry config"));
-    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, TELEM_NUM_ALARMS, row_cb,
-                         getobj_cb, nullptr, nullptr);
-    list_shown = 1;
-    PAGE_ShowListRow(&w.scrollable, current_selected);
+    PAGE_CreateList(&w.scrollable, TELEM_NUM_ALARMS, row_cb, getobj_cb);
+    PAGE_ShowListPlace(&w.scrollable, place);
 }
 
 void PAGE_TelemconfigEvent(void)
@@ -151,10 +128,10 @@ void PAGE_TelemconfigEvent(void)
 
 void PAGE_TelemconfigExit(void)
 {
-    PAGE_LeaveList(&widgets().scrollable, current_selected, list_shown);
+    PAGE_LeaveList(&widgets().scrollable, place);
 }
 
 void PAGE_TelemconfigResetPosition(void)
 {
-    current_selected = 0;
+    place.row = 0;
 }

@@ -5,6 +5,7 @@
 #include "config/language.h"
 #include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
+#include "pages/common/page_data.h"
 #include "telemetry.h"
 #include "target/common/emu/printf.h"
 #include "target/zud_orov10/capabilities.h"
@@ -179,33 +180,23 @@ char off_text[64];
 auto &widgets() { return gui_objs.u.telemtest; }
 auto &state() { return pagemem.u.telemtest_page; }
 
-const void *as_data(int v) { return MIXPAGE_Data(v); }
-int from_data(const void *data) { return MIXPAGE_FromData(data); }
-
 const telem_layout2 &screen_of(TeleMetryMonitorType which)
 {
     const telem_layout2 *screens = TELEMETRY_Type() == TELEM_DSM ? dsm_screens : vodu_screens;
     return screens[which == telemetry_gps ? 1 : 0];
 }
 
-LabelDesc style_of(TextStyle style, LabelType type)
-{
-    LabelDesc desc = Display.font[style];
-    desc.style = type;
-    return desc;
-}
-
 const char *index_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    tfp_snprintf(tempstring, TEMPSTRING_SIZE, "%d", from_data(data) + 1);
+    tfp_snprintf(tempstring, TEMPSTRING_SIZE, "%d", PAGE_FromData(data) + 1);
     return tempstring;
 }
 
 const char *fixed_text_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    const int code = from_data(data);
+    const int code = PAGE_FromData(data);
     if (code == ARROW_LABEL)
         return current_page == telemetry_gps ? "<-" : "->";
     switch (code) {
@@ -221,7 +212,7 @@ const char *item_label_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
     char name[40];
-    TELEMETRY_ShortName(name, sizeof name, static_cast<u8>(from_data(data)));
+    TELEMETRY_ShortName(name, sizeof name, static_cast<u8>(PAGE_FromData(data)));
     tfp_snprintf(tempstring, TEMPSTRING_SIZE, "%s:", name);
     return tempstring;
 }
@@ -230,7 +221,7 @@ const char *item_label_cb(guiObject_t *obj, const void *data)
 const char *value_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    const u8 item = static_cast<u8>(from_data(data));
+    const u8 item = static_cast<u8>(PAGE_FromData(data));
     return TELEMETRY_GetValueStrByValue(tempstring, TEMPSTRING_SIZE, item, _TELEMETRY_GetValue(&state().telem, item));
 }
 
@@ -250,7 +241,7 @@ int row_cb(int absrow, int relrow, int y, void *data)
 {
     const telem_layout2 &screen = *static_cast<const telem_layout2 *>(data);
     auto &w = widgets();
-    const LabelDesc micro = style_of(STYLE_MICRO, LABEL_CENTER);
+    const LabelDesc micro = PAGE_ThemeStyle(STYLE_MICRO, LABEL_CENTER);
     const LabelDesc text = PAGE_TextStyle(LABEL_LEFTCENTER);
     int k = 0;
     for (const telem_layout *e = screen.layout; e->source; e++) {
@@ -261,15 +252,15 @@ int row_cb(int absrow, int relrow, int y, void *data)
         const u16 top = static_cast<u16>(y + line_offset(kind));
         if (kind & VALUE_BIT)
             GUI_CreateLabelBox(label, e->x, top, e->width, LABEL_HEIGHT, &state().font, value_cb, nullptr,
-                               as_data(e->source));
+                               PAGE_Data(e->source));
         else if (kind == TYPE_INDEX)
-            GUI_CreateLabelBox(label, e->x, top, e->width, LABEL_HEIGHT, &micro, index_cb, nullptr, as_data(absrow));
+            GUI_CreateLabelBox(label, e->x, top, e->width, LABEL_HEIGHT, &micro, index_cb, nullptr, PAGE_Data(absrow));
         else if (kind == TYPE_HEADER)
             GUI_CreateLabelBox(label, e->x, top, e->width, LABEL_HEIGHT, &text, fixed_text_cb, nullptr,
-                               as_data(e->source));
+                               PAGE_Data(e->source));
         else
             GUI_CreateLabelBox(label, e->x, top, e->width, LABEL_HEIGHT, &text, item_label_cb, nullptr,
-                               as_data(e->source));
+                               PAGE_Data(e->source));
     }
     return 0;
 }
@@ -282,7 +273,7 @@ void show_screen(TeleMetryMonitorType which)
     auto &w = widgets();
     state().font = Display.font[STYLE_NORMALBOX];
     state().telem = Telemetry;
-    const LabelDesc micro = style_of(STYLE_MICRO, LABEL_CENTER);
+    const LabelDesc micro = PAGE_ThemeStyle(STYLE_MICRO, LABEL_CENTER);
     const LabelDesc text = PAGE_TextStyle(LABEL_LEFTCENTER);
     /* no title: the headings stand over the header's line */
     PAGE_ShowHeader("");
@@ -290,10 +281,10 @@ void show_screen(TeleMetryMonitorType which)
     for (const telem_layout *e = screen.header; e->source; e++, h++) {
         const LabelDesc *desc = e->source == ARROW_LABEL ? &micro : &text;
         GUI_CreateLabelBox(&w.header[h], e->x, 0, e->width, LABEL_HEIGHT, desc, fixed_text_cb, nullptr,
-                           as_data(e->source));
+                           PAGE_Data(e->source));
     }
-    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, screen.row_height, screen.num_rows,
-                         row_cb, nullptr, nullptr, const_cast<telem_layout2 *>(&screen));
+    PAGE_CreateList(&w.scrollable, screen.num_rows, row_cb, nullptr, nullptr, const_cast<telem_layout2 *>(&screen),
+                    screen.row_height);
 }
 
 /* EXIT leaves; RIGHT shows the GPS screen, LEFT the basic one again. The
@@ -322,9 +313,7 @@ u8 monitor_keys(u32 buttons, u8 flags, void *data)
 void PAGE_TelemtestInit(int page)
 {
     (void)page;
-    PAGE_SetModal(0);
-    PAGE_SetActionCB(monitor_keys);
-    PAGE_RemoveAllObjects();
+    PAGE_OpenPage(monitor_keys);
     if (!PAGE_TelemStateCheck(off_text, sizeof off_text)) {
         current_page = telemetry_off;
         GUI_CreateLabelBox(&widgets().msg, 20, 10, 0, 0, &Display.font[STYLE_DEFAULT], nullptr, nullptr, off_text);

@@ -10,6 +10,7 @@
 #include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_dialogs.h"
+#include "pages/common/page_data.h"
 #include "target/common/emu/printf.h"
 #include "target/zud_orov10/capabilities.h"
 #include "timer.h"
@@ -46,34 +47,20 @@ enum Column {
     COL_LAST,
 };
 
-/* Kept across visits: the position code of the list's focused widget. */
-u16 current_selected;
-/* The list is on the screen (its position can be kept on leaving). */
-u8 list_shown;
+/* Kept across visits: the position code of the list's focused widget; and
+   whether the list is on the screen (its position can be kept on leaving). */
+ListPlace place;
 
 auto &widgets() { return gui_objs.u.timer; }
 auto &widgets_set() { return gui_objs.u.settimer; }
 auto &setstate() { return pagemem.u.settimer_page; }
 
-void *as_data(int timer) { return const_cast<void *>(MIXPAGE_Data(timer)); }
-u8 timer_of(const void *data) { return static_cast<u8>(MIXPAGE_FromData(data)); }
+u8 timer_of(const void *data) { return static_cast<u8>(PAGE_FromData(data)); }
 Timer &timer_rec(const void *data) { return Model.timer[timer_of(data)]; }
 
 bool standard_mode() { return Model.mixer_mode == MIXER_STANDARD; }
 bool is_countdown(TimerType t) { return t == TIMER_COUNTDOWN || t == TIMER_COUNTDOWN_PROP; }
 bool is_proportional(TimerType t) { return t == TIMER_STOPWATCH_PROP || t == TIMER_COUNTDOWN_PROP; }
-
-/* EXIT (pressed or held) goes back to the menu and is taken with its
-   release; every other key goes on to the list. */
-u8 timer_keys(u32 buttons, u8 flags, void *data)
-{
-    (void)data;
-    if (!(buttons & BUTTON_MASK(BUT_EXIT)))
-        return 0;
-    if (flags & (BUTTON_PRESS | BUTTON_LONGPRESS))
-        PAGE_ChangeByID(PAGEID_MENU, -1);
-    return 1;
-}
 
 void show(guiObject_t *obj, bool on, bool selectable)
 {
@@ -252,7 +239,7 @@ int row_cb(int absrow, int relrow, int y, void *data)
     auto &w = widgets();
     const LabelDesc label = PAGE_TextStyle(LABEL_LEFT);
     const LabelDesc value = PAGE_TextStyle(LABEL_CENTER);
-    void *timer = as_data(absrow);
+    void *timer = PAGE_Data(absrow);
     const auto line = [y](int n) { return static_cast<u16>(y + n * LINE_HEIGHT); };
     const u16 start_y = line(standard_mode() ? 2 : 3);
 
@@ -418,15 +405,11 @@ u8 settimer_keys(u32 buttons, u8 flags, void *data)
 void PAGE_TimerInit(int page)
 {
     (void)page;
-    PAGE_SetModal(0);
-    PAGE_RemoveAllObjects();
-    PAGE_SetActionCB(timer_keys);
+    PAGE_OpenPage(PAGE_ExitToMenuKeys);
     PAGE_ShowHeader(_tr("Timers"));
     auto &w = widgets();
-    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, ITEM_HEIGHT, NUM_TIMERS, row_cb,
-                         getobj_cb, nullptr, nullptr);
-    list_shown = 1;
-    PAGE_ShowListRow(&w.scrollable, current_selected);
+    PAGE_CreateList(&w.scrollable, NUM_TIMERS, row_cb, getobj_cb, nullptr, nullptr, ITEM_HEIGHT);
+    PAGE_ShowListPlace(&w.scrollable, place);
 }
 
 void PAGE_TimerEvent(void)
@@ -435,13 +418,12 @@ void PAGE_TimerEvent(void)
 
 void PAGE_TimerExit(void)
 {
-    PAGE_LeaveList(&widgets().scrollable, current_selected, list_shown);
+    PAGE_LeaveList(&widgets().scrollable, place);
 }
 
 void PAGE_TimerResetPosition(void)
 {
-    current_selected = 0;
-    list_shown = 0;
+    place = {};
 }
 
 void PAGE_SetTimerInit(int index)
@@ -452,9 +434,7 @@ void PAGE_SetTimerInit(int index)
         s.index = static_cast<u8>(index);
     else if (s.index >= NUM_TIMERS)
         s.index = 0;
-    PAGE_SetModal(0);
-    PAGE_RemoveAllObjects();
-    PAGE_SetActionCB(settimer_keys);
+    PAGE_OpenPage(settimer_keys);
     s.oldvalue = s.newvalue = TIMER_GetValue(s.index);
     s.hour = s.minute = s.second = 0;
     s.unit = UNIT_HOUR;

@@ -9,6 +9,7 @@
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_main_page.h"
 #include "pages/common/_toggle_select.h"
+#include "pages/common/page_data.h"
 #include "target/zud_orov10/capabilities.h"
 
 namespace {
@@ -26,9 +27,6 @@ auto &widgets() { return gui_objs.u.toggleselect; }
 auto &state() { return pagemem.u.toggle_select_page; }
 
 struct elem *edited(void) { return &Model.pagecfg2.elem[state().tglidx]; }
-
-void *as_data(int i) { return reinterpret_cast<void *>(static_cast<intptr_t>(i)); }
-int from_data(const void *data) { return static_cast<int>(reinterpret_cast<intptr_t>(data)); }
 
 /* Positions of the toggle's switch from its input on; 2 for an input that
    is no switch (on or off). */
@@ -81,7 +79,7 @@ void icon_cb(guiObject_t *obj, s8 press_type, const void *data)
     (void)obj;
     if (press_type != PRESS_RELEASE)
         return;
-    edited()->extra[current_toggleicon] = static_cast<u8>(from_data(data));
+    edited()->extra[current_toggleicon] = static_cast<u8>(PAGE_FromData(data));
     show_chooser();
 }
 
@@ -96,7 +94,7 @@ int row_cb(int absrow, int relrow, int y, void *data)
         const ImageMap map = TGLICO_GetImage(icon);
         GUI_CreateImageOffset(&widgets().symbolicon[relrow * ICONS_PER_ROW + j], static_cast<u16>(22 + 12 * j),
                               static_cast<u16>(y), TGLICO_WIDTH, TGLICO_HEIGHT, map.x_off, map.y_off, map.file,
-                              icon_cb, as_data(icon));
+                              icon_cb, PAGE_Data(icon));
         made++;
     }
     return made;
@@ -183,7 +181,7 @@ void show_chooser(void)
 void TGLICO_Select(guiObject_t *obj, const void *elem_idx)
 {
     (void)obj;
-    const int idx = from_data(elem_idx);
+    const int idx = PAGE_FromData(elem_idx);
     if (idx < 0 || idx >= NUM_ELEMS || !(Model.pagecfg2.elem[idx].src & 0x7f))
         return;
     state().tglidx = static_cast<u8>(idx);

@@ -8,11 +8,11 @@
 #include "mixer.h"
 #include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
+#include "pages/common/page_data.h"
 #include "target/common/emu/printf.h"
 #include "target/zud_orov10/capabilities.h"
 
 namespace {
-
 
 /* The step selector runs over the three switch modes, then the tenths
    0.1-9.9 (codes 1-99), then the whole steps 10-100 (codes 100-190). */
@@ -51,16 +51,12 @@ static_assert(ROW_LAST == 5, "the editor's rows");
 
 constexpr std::array<const char *, ROW_LAST> ROW_LABELS = {"Input", "Trim Step", "Trim -", "Trim +", "Switch"};
 
-/* Kept across visits: the position code of the list's focused widget. */
-u16 current_selected;
-/* The list's widgets are on the screen (not the editor). */
-u8 list_shown;
+/* Kept across visits: the position code of the list's focused widget; and
+   whether the list's widgets are on the screen (not the editor). */
+ListPlace place;
 
 auto &widgets() { return gui_objs.u.trim; }
 auto &state() { return pagemem.u.trim_page; }
-
-void *as_data(int i) { return reinterpret_cast<void *>(static_cast<intptr_t>(i)); }
-int from_data(const void *data) { return static_cast<int>(reinterpret_cast<intptr_t>(data)); }
 
 const LabelDesc *style(LabelType type)
 {
@@ -112,7 +108,7 @@ u8 trim_keys(u32 buttons, u8 flags, void *data)
         return 0;
     if (!(flags & BUTTON_PRESS))
         return 1;
-    if (list_shown)
+    if (place.shown)
         PAGE_ChangeByID(PAGEID_MENU, -1);
     else
         show_list();
@@ -124,13 +120,13 @@ u8 trim_keys(u32 buttons, u8 flags, void *data)
 const char *list_input_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    return input_name(MIXER_GetAllTrims()[from_data(data)].src);
+    return input_name(MIXER_GetAllTrims()[PAGE_FromData(data)].src);
 }
 
 const char *list_pos_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    return INPUT_ButtonName(MIXER_GetAllTrims()[from_data(data)].pos);
+    return INPUT_ButtonName(MIXER_GetAllTrims()[PAGE_FromData(data)].pos);
 }
 
 /* Acts on the model at once; the buttons' registration stays as it is. */
@@ -138,13 +134,13 @@ const char *list_step_cb(guiObject_t *obj, int dir, void *data)
 {
     (void)obj;
     u8 changed = 0;
-    return step_text(&MIXER_GetAllTrims()[from_data(data)].step, dir, &changed);
+    return step_text(&MIXER_GetAllTrims()[PAGE_FromData(data)].step, dir, &changed);
 }
 
 void open_editor(guiObject_t *obj, const void *data)
 {
-    current_selected = GUI_ScrollableGetObjRowOffset(&widgets().scrollable, obj);
-    show_editor(from_data(data));
+    place.row = GUI_ScrollableGetObjRowOffset(&widgets().scrollable, obj);
+    show_editor(PAGE_FromData(data));
 }
 
 int list_row_cb(int absrow, int relrow, int y, void *data)
@@ -153,11 +149,11 @@ int list_row_cb(int absrow, int relrow, int y, void *data)
     auto &w = widgets();
     const u16 top = static_cast<u16>(y);
     GUI_CreateButtonPlateText(&w.src[relrow], 0, top, 30, 12, style(LABEL_CENTER), list_input_cb, 0, open_editor,
-                              as_data(absrow));
+                              PAGE_Data(absrow));
     GUI_CreateTextSelectPlate(&w.step[relrow], 32, top, 40, 12, style(LABEL_CENTER), nullptr, list_step_cb,
-                              as_data(absrow));
+                              PAGE_Data(absrow));
     GUI_CreateLabelBox(&w.pos[relrow], 75, top, 50, 12, style(LABEL_LEFTCENTER), list_pos_cb, nullptr,
-                       as_data(absrow));
+                       PAGE_Data(absrow));
     return 2;
 }
 
@@ -177,14 +173,13 @@ void show_list(void)
 {
     PAGE_SetModal(0);
     PAGE_RemoveAllObjects();
-    list_shown = 1;
+    place.shown = 1;
     auto &w = widgets();
     PAGE_ShowHeader(_tr("Input"));
     GUI_CreateLabelBox(&w.steplbl, 40, 0, 30, 12, style(LABEL_CENTER), nullptr, nullptr, _tr("Step"));
     GUI_CreateLabelBox(&w.pluslbl, 80, 0, 30, 12, style(LABEL_CENTER), nullptr, nullptr, _tr("Trim +"));
-    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, NUM_TRIMS, list_row_cb,
-                         list_getobj_cb, nullptr, nullptr);
-    PAGE_ShowListRow(&w.scrollable, current_selected);
+    PAGE_CreateList(&w.scrollable, NUM_TRIMS, list_row_cb, list_getobj_cb);
+    PAGE_ShowListRow(&w.scrollable, place.row);
 }
 
 /* The editor, over the working copy state().trim */
@@ -215,7 +210,7 @@ void apply_enable_rules(void)
 const char *edit_label_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    return _tr(ROW_LABELS[from_data(data)]);
+    return _tr(ROW_LABELS[PAGE_FromData(data)]);
 }
 
 u8 step_button(u8 button, int dir)
@@ -227,7 +222,7 @@ const char *edit_value_cb(guiObject_t *obj, int dir, void *data)
 {
     (void)obj;
     struct Trim &t = state().trim;
-    const int row = from_data(data);
+    const int row = PAGE_FromData(data);
     if (!row_enabled(row))
         return _tr("None");
     switch (row) {
@@ -262,9 +257,9 @@ int edit_row_cb(int absrow, int relrow, int y, void *data)
     auto &w = widgets();
     const u16 top = static_cast<u16>(y);
     GUI_CreateLabelBox(&w.label[relrow], 0, top, 60, 12, style(LABEL_LEFTCENTER), edit_label_cb, nullptr,
-                       as_data(absrow));
+                       PAGE_Data(absrow));
     GUI_CreateTextSelectPlate(&w.value[relrow], 60, top, 63, 12, style(LABEL_CENTER), nullptr, edit_value_cb,
-                              as_data(absrow));
+                              PAGE_Data(absrow));
     GUI_TextSelectEnable(&w.value[relrow], row_enabled(absrow) ? 1 : 0);
     return 1;
 }
@@ -293,12 +288,11 @@ void show_editor(int index)
     tp.trim = MIXER_GetAllTrims()[index];
     PAGE_SetModal(1);
     PAGE_RemoveAllObjects();
-    list_shown = 0;
+    place.shown = 0;
     auto &w = widgets();
     PAGE_ShowHeader("");
     GUI_CreateButtonPlateText(&w.save, 77, 0, 50, 12, style(LABEL_CENTER), nullptr, 0, save_cb, _tr("Save"));
-    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, ROW_LAST, edit_row_cb,
-                         edit_getobj_cb, nullptr, nullptr);
+    PAGE_CreateList(&w.scrollable, ROW_LAST, edit_row_cb, edit_getobj_cb);
     GUI_SetSelected(GUI_GetScrollableObj(&w.scrollable, ROW_INPUT, 0));
 }
 
@@ -317,10 +311,10 @@ void PAGE_TrimEvent(void)
 
 void PAGE_TrimExit(void)
 {
-    PAGE_LeaveList(&widgets().scrollable, current_selected, list_shown);
+    PAGE_LeaveList(&widgets().scrollable, place);
 }
 
 void PAGE_TrimResetPosition(void)
 {
-    current_selected = 0;
+    place.row = 0;
 }

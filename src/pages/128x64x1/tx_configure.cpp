@@ -10,6 +10,7 @@
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_dialogs.h"
 #include "pages/common/_lang_select.h"
+#include "pages/common/page_data.h"
 #include "protocol/protocol.h"
 #include "target.h"
 #include "target/common/emu/printf.h"
@@ -17,7 +18,6 @@
 #include "timer.h"
 
 namespace {
-
 
 enum Item {
     ITEM_LANGUAGE = 0,
@@ -91,23 +91,19 @@ constexpr ItemDesc ITEMS[ITEM_LAST] = {
 };
 constexpr u16 WIDGET_RIGHT = 123;
 
-/* Kept across visits: the position code of the list's focused widget. */
-u16 current_selected;
+/* Kept across visits: the position code of the list's focused widget; and
+   whether the list is on the screen (not the chooser or the calibration). */
+ListPlace place;
 /* The volume for which the volume tune was last played. */
 u8 last_volume;
-/* The list is on the screen (not the chooser or the calibration). */
-u8 list_shown;
 CalibrateState calibrate_state;
 
 auto &widgets() { return gui_objs.u.txcfg; }
 auto &state() { return pagemem.u.txcfg_page; }
 
-void *as_data(int item) { return const_cast<void *>(MIXPAGE_Data(item)); }
-
 void remember_row(void)
 {
-    if (list_shown)
-        PAGE_RememberListRow(&widgets().scrollable, current_selected);
+    PAGE_KeepListPlace(&widgets().scrollable, place);
 }
 
 /* A 0/1 setting stepped by the selector (any step turns it over). */
@@ -144,7 +140,7 @@ s32 step_seconds(T &ms, s32 max_s, int dir, u32 step, u32 long_step)
 const char *value_cb(guiObject_t *obj, int dir, void *data)
 {
     (void)obj;
-    const int item = MIXPAGE_FromData(data);
+    const int item = PAGE_FromData(data);
     s8 d = static_cast<s8>(dir);
     auto &tx = Transmitter;
     auto &timers = tx.countdown_timer_settings;
@@ -230,13 +226,13 @@ const char *value_cb(guiObject_t *obj, int dir, void *data)
 const char *label_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    return _tr(ITEMS[MIXPAGE_FromData(data)].label);
+    return _tr(ITEMS[PAGE_FromData(data)].label);
 }
 
 const char *title_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    return _tr(ITEMS[MIXPAGE_FromData(data)].group);
+    return _tr(ITEMS[PAGE_FromData(data)].group);
 }
 
 /* The chooser shows over this page and opens it again when it closes. */
@@ -245,7 +241,7 @@ void language_press(guiObject_t *obj, const void *data)
     (void)obj;
     (void)data;
     remember_row();
-    list_shown = 0;
+    place.shown = 0;
     LANGPage_Select(PAGE_TxConfigureInit);
 }
 
@@ -271,12 +267,12 @@ int row_cb(int absrow, int relrow, int y, void *data)
     u16 top = static_cast<u16>(y);
     if (item.group) {
         const LabelDesc title = PAGE_TextStyle(LABEL_UNDERLINE);
-        GUI_CreateLabelBox(&w.title[relrow], 0, top, 0, 12, &title, title_cb, nullptr, as_data(absrow));
+        GUI_CreateLabelBox(&w.title[relrow], 0, top, 0, 12, &title, title_cb, nullptr, PAGE_Data(absrow));
         top = static_cast<u16>(top + LIST_ROW_HEIGHT);
     }
     const LabelDesc left = PAGE_TextStyle(LABEL_LEFT);
     const LabelDesc center = PAGE_TextStyle(LABEL_CENTER);
-    GUI_CreateLabelBox(&w.label[relrow], 0, top, 0, 12, &left, label_cb, nullptr, as_data(absrow));
+    GUI_CreateLabelBox(&w.label[relrow], 0, top, 0, 12, &left, label_cb, nullptr, PAGE_Data(absrow));
     const u16 width = static_cast<u16>(WIDGET_RIGHT - item.x);
     auto &value = w.value[relrow];
     switch (absrow) {
@@ -290,7 +286,7 @@ int row_cb(int absrow, int relrow, int y, void *data)
         break;
     default:
         GUI_CreateTextSelectPlate(&value.select, item.x, top, width, 12, &center, nullptr, value_cb,
-                                  as_data(absrow));
+                                  PAGE_Data(absrow));
         if (absrow == ITEM_DIMMER_TARGET)
             GUI_TextSelectEnable(&value.select, Transmitter.auto_dimmer.timer / 1000 != 0);
         break;
@@ -405,7 +401,7 @@ void calibrate_sticks(void)
     PROTOCOL_DeInit();
     PAGE_SetModal(1);
     PAGE_RemoveAllObjects();
-    list_shown = 0;
+    place.shown = 0;
     BUTTON_RegisterCallback(&s.keys, BUTTON_MASK(BUT_ENTER) | BUTTON_MASK(BUT_EXIT),
                             BUTTON_PRESS | BUTTON_RELEASE | BUTTON_LONGPRESS | BUTTON_PRIORITY, calibrate_keys,
                             nullptr);
@@ -449,21 +445,17 @@ void PAGE_TxConfigureInit(int page)
     (void)page;
     auto &w = widgets();
     state().action = ACTION_NONE;
-    PAGE_SetActionCB(config_keys);
-    PAGE_SetModal(0);
-    PAGE_RemoveAllObjects();
+    PAGE_OpenPage(config_keys);
     PAGE_ShowHeader(_tr("Configure"));
-    GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, LIST_WIDTH, LIST_HEIGHT, LIST_ROW_HEIGHT, ITEM_LAST, row_cb,
-                         getobj_cb, size_cb, nullptr);
-    list_shown = 1;
-    PAGE_ShowListRow(&w.scrollable, current_selected);
+    PAGE_CreateList(&w.scrollable, ITEM_LAST, row_cb, getobj_cb, size_cb);
+    PAGE_ShowListPlace(&w.scrollable, place);
 }
 
 /* Every 100 ms: a requested calibration starts here, outside the key
    handlers. Nothing while the chooser or the calibration covers the page. */
 void PAGE_TxConfigureEvent(void)
 {
-    if (!list_shown || state().action != ACTION_CALIBRATE)
+    if (!place.shown || state().action != ACTION_CALIBRATE)
         return;
     remember_row();
     state().action = ACTION_NONE;
@@ -472,13 +464,12 @@ void PAGE_TxConfigureEvent(void)
 
 void PAGE_TxConfigureExit(void)
 {
-    PAGE_LeaveList(&widgets().scrollable, current_selected, list_shown);
+    PAGE_LeaveList(&widgets().scrollable, place);
 }
 
 void PAGE_TxConfigureReset(void)
 {
-    current_selected = 0;
+    place = {};
     last_volume = 0;
-    list_shown = 0;
     calibrate_state = CALI_CENTER;
 }

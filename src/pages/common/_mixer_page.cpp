@@ -8,9 +8,9 @@
 #include "config/model.h"
 #include "inputs.h"
 #include "pages/128x64x1/pages.h"
+#include "pages/common/page_data.h"
 #include "protocol/protocol.h"
 
-void (*MIXPAGE_EditMixersHook)(int ch) = nullptr;
 void (*MIXPAGE_RedrawGraphsHook)(void) = nullptr;
 
 namespace {
@@ -52,7 +52,7 @@ int MIXPAGE_IsCyclicInput(int ch)
 const char *MIXPAGE_ChanNameProtoCB(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    const int ch = MIXPAGE_FromData(data);
+    const int ch = PAGE_FromData(data);
     return MIXPAGE_ChannelLabel(ch, is_reversed(ch));
 }
 
@@ -78,7 +78,7 @@ const char *MIXPAGE_ChannelLabel(int ch, int reversed)
 const char *MIXPAGE_ChannelNameCB(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    return INPUT_SourceName(tempstring, TEMPSTRING_SIZE, static_cast<u8>(NUM_INPUTS + 1 + MIXPAGE_FromData(data)));
+    return INPUT_SourceName(tempstring, TEMPSTRING_SIZE, static_cast<u8>(NUM_INPUTS + 1 + PAGE_FromData(data)));
 }
 
 void PAGE_MixerEvent(void)

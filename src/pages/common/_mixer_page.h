@@ -3,13 +3,12 @@
 #ifndef VELMORA_PAGES_COMMON_MIXER_PAGE_H
 #define VELMORA_PAGES_COMMON_MIXER_PAGE_H
 
-#include <cstdint>
-
 #include "buttons.h"
 #include "common.h"
 #include "curves.h"
 #include "gui/gui.h"
 #include "mixer.h"
+#include "pages/common/page_data.h"
 
 /* The curve editor's state: a working copy of one mixer's curve. */
 struct curve_edit {
@@ -71,17 +70,14 @@ void MIXPAGE_EditLimits(void);
 /* Back to the list from an editor (a pending limit is stored first). */
 void MIXPAGE_ReturnToList(void);
 
-/* The mixer editor on channel ch. It is not built yet: the list's template
-   button calls it through MIXPAGE_EditMixersHook, which stays none until
-   the editor is there. */
+/* The mixer editor on channel ch, opened by the list's template button. */
 void MIXPAGE_EditMixers(int ch);
-extern void (*MIXPAGE_EditMixersHook)(int ch);
 /* The editor's preview redraw, run by PAGE_MixerEvent when a stick moved;
-   none until the editor is built. */
+   set while the editor is open, none otherwise. */
 extern void (*MIXPAGE_RedrawGraphsHook)(void);
 
-/* A channel number carried in a widget's data pointer. */
-inline const void *MIXPAGE_Data(int ch) { return reinterpret_cast<const void *>(static_cast<intptr_t>(ch)); }
-inline int MIXPAGE_FromData(const void *data) { return static_cast<int>(reinterpret_cast<intptr_t>(data)); }
+/* A channel number in a widget's data pointer: PAGE_Data under the name the
+   mixer page tests use. */
+inline const void *MIXPAGE_Data(int ch) { return PAGE_Data(ch); }
 
 #endif

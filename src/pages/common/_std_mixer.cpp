@@ -10,6 +10,7 @@
 #include "mixer_standard.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_pages.h"
+#include "pages/common/page_data.h"
 #include "protocol/protocol.h"
 #include "target/zud_orov10/capabilities.h"
 
@@ -58,7 +59,7 @@ const char *STDMIX_ModeName(int mode)
 const char *STDMIX_channelname_cb(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    const int ch = static_cast<int>(reinterpret_cast<intptr_t>(data));
+    const int ch = PAGE_FromData(data);
     if (ch >= 0 && ch < ORDERED_CHANNELS) {
         char name[SOURCE_NAME_LEN];
         INPUT_SourceNameAbbrevSwitch(name, sizeof name, STDMIXER_ChannelOrder()[ch]);
@@ -75,7 +76,7 @@ const char *STDMIX_channelname_cb(guiObject_t *obj, const void *data)
 const char *STDMIX_TitleString(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    const uintptr_t code = reinterpret_cast<uintptr_t>(data);
+    const unsigned code = static_cast<unsigned>(PAGE_FromData(data));
     const int page = static_cast<int>(code & 0xffff);
     const unsigned sw = static_cast<unsigned>(code >> 16);
     char name[SOURCE_NAME_LEN];

@@ -3,11 +3,10 @@
 #ifndef VELMORA_PAGES_COMMON_STD_MIXER_H
 #define VELMORA_PAGES_COMMON_STD_MIXER_H
 
-#include <cstdint>
-
 #include "common.h"
 #include "gui/gui.h"
 #include "mixer.h"
+#include "pages/common/page_data.h"
 
 /* The flight modes of the curve pages; 3 is the throttle hold. */
 enum PitThroMode {
@@ -38,7 +37,7 @@ u8 STDMIX_PageKeys(u32 buttons, u8 flags, void *data);
 /* The data of a title made by STDMIX_TitleString. */
 inline const void *STDMIX_TitleData(int page, int function_switch)
 {
-    return reinterpret_cast<const void *>(static_cast<uintptr_t>(page | (function_switch << 16)));
+    return PAGE_Data(page | (function_switch << 16));
 }
 
 #endif

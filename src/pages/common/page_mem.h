@@ -9,14 +9,20 @@
 #include "pages/common/_mixer_page.h"
 #include "telemetry.h"
 
+/* A row's widget that is a selector on some rows and a button on others;
+   both begin with the object header. */
+union RowWidget {
+    guiTextSelect select;
+    guiButton button;
+};
+
 /* The widgets of the current page. Only one page's widgets are live at a
    time; a page change removes every object and zeroes the whole record.
-   Each page adds its record of widgets to the union; widgets made by row
+   Each page has its record of widgets in the union; widgets made by row
    callbacks live in arrays indexed by the row's place on the screen. */
 struct GuiObjects {
     dialog_obj dialog;
     union PageWidgets {
-        u8 none;  /* until the pages add their members */
         struct {  /* the mixer list: two entries of name, template, source and rate switches */
             union {
                 guiLabel label;
@@ -35,10 +41,7 @@ struct GuiObjects {
             guiScrollable scrollable;
             guiLabel label[4];
             guiRect rule[4];
-            union {
-                guiTextSelect select;
-                guiButton button;
-            } value[4];
+            RowWidget value[4];
             guiBarGraph bar;
             guiXYGraph graph;
         } mixersetup;
@@ -203,18 +206,12 @@ struct GuiObjects {
         struct {  /* the data-log page: bytes left; each shown row's label and selector or button */
             guiLabel remaining;
             guiLabel label[4];
-            union {
-                guiTextSelect select;
-                guiButton button;
-            } value[4];
+            RowWidget value[4];
             guiScrollable scrollable;
         } datalog;
         struct {  /* the model setup page: each shown row's label, value and bind button; the keyboards */
             guiLabel label[4];
-            union {
-                guiTextSelect select;
-                guiButton button;
-            } value[4];
+            RowWidget value[4];
             guiButton bind[4];
             guiScrollable scrollable;
             guiKeyboard keyboard;
@@ -264,10 +261,7 @@ struct GuiObjects {
                      the calibration's instruction text */
             guiLabel title[4];
             guiLabel label[4];
-            union {
-                guiTextSelect select;
-                guiButton button;
-            } value[4];
+            RowWidget value[4];
             guiScrollable scrollable;
             guiLabel msg;
         } txcfg;
@@ -283,7 +277,6 @@ struct GuiObjects {
    change: each page sets up its own member completely. */
 struct PageMemory {
     union PageState {
-        u8 none;  /* until the pages add their members */
         struct mixer_page mixer_page;  /* the mixer list and its editors */
         struct {  /* the main page: what each element shows now */
             s16 battery;  /* mV */

@@ -4,7 +4,6 @@
 #define VELMORA_FAKE_PAGES_H
 
 #include <array>
-#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -52,16 +51,12 @@ constexpr std::array<page, PAGEID_LAST> fake_table(std::index_sequence<I...>)
     return {{page{fake_init<I>, fake_event<I>, fake_exit<I>, PAGE_NAMES[I]}...}};
 }
 
-/* Puts the stand-in table in place for its lifetime; the pages listed are
-   left unbuilt (an empty row). */
+/* Puts the stand-in table in place for its lifetime. */
 class FakePages {
 public:
-    explicit FakePages(std::initializer_list<PageID> unbuilt = {})
-        : table_(fake_table(std::make_index_sequence<PAGEID_LAST>()))
+    FakePages() : table_(fake_table(std::make_index_sequence<PAGEID_LAST>()))
     {
         table_[PAGEID_MENU] = {PAGE_MenuInit, nullptr, PAGE_MenuExit, PAGE_NAMES[PAGEID_MENU]};
-        for (PageID id : unbuilt)
-            table_[id] = {nullptr, nullptr, nullptr, PAGE_NAMES[id]};
         page_calls.clear();
         old_ = PAGE_SetTable(table_.data());
     }

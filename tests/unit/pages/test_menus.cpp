@@ -1,4 +1,4 @@
-/* Menu tests: the rows of each menu by mixer mode and by the pages built,
+/* Menu tests: the rows of each menu by mixer mode,
    the remembered rows, the EXIT rules, and the main menu's picture. */
 #include <gtest/gtest.h>
 
@@ -90,45 +90,18 @@ TEST_F(MenusTest, MenuTreeWithEveryPageBuilt)
     }
 }
 
-TEST_F(MenusTest, MenusListOnlyThePagesBuilt)
+TEST_F(MenusTest, MainAndTransmitterMenusListTheirRows)
 {
-    /* The rows of each menu with the page each one opens; a sub-menu's row
-       in the main menu stands for the pages of that sub-menu. */
-    struct Row {
-        const char *name;
-        std::vector<PageID> pages;  // shown when one of them is built
-    };
-    const std::vector<Row> main_menu = {
-        {"Model menu",
-         {PAGEID_MODEL, PAGEID_MIXER, PAGEID_TIMER, PAGEID_TELEMCFG, PAGEID_TRIM, PAGEID_DATALOG, PAGEID_MAINCFG}},
-        {"Transmitter menu", {PAGEID_TXCFG, PAGEID_CHANMON, PAGEID_TELEMMON}},
-        {"USB", {PAGEID_USB}},
-        {"About Velmora", {PAGEID_ABOUT}},
-    };
-    std::vector<std::string> want;
-    for (const Row &row : main_menu)
-        for (PageID id : row.pages)
-            if (PAGE_Exists(id)) {
-                want.push_back(row.name);
-                break;
-            }
+    const std::vector<std::string> want = {"Model menu", "Transmitter menu", "USB", "About Velmora"};
     Model.mixer_mode = MIXER_ADVANCED;
     open_page(PAGEID_MENU, 0);
     EXPECT_EQ(menu_rows(), want);
 
     std::vector<std::string> tx_want;
     for (PageID id : {PAGEID_TXCFG, PAGEID_CHANMON, PAGEID_TELEMMON})
-        if (PAGE_Exists(id))
-            tx_want.push_back(PAGE_GetName(id));
+        tx_want.push_back(PAGE_GetName(id));
     open_page(PAGEID_MENU, 17);
     EXPECT_EQ(menu_rows(), tx_want);
-}
-
-TEST_F(MenusTest, SubMenuWithNoPageBuiltIsLeftOutOfTheMainMenu)
-{
-    FakePages fake({PAGEID_TXCFG, PAGEID_CHANMON, PAGEID_TELEMMON, PAGEID_USB});
-    open_page(PAGEID_MENU, 0);
-    EXPECT_EQ(menu_rows(), (std::vector<std::string>{"Model menu", "About Velmora"}));
 }
 
 TEST_F(MenusTest, EachMenuReopensAtItsRememberedRow)

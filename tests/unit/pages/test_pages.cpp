@@ -38,11 +38,10 @@ TEST_F(PagesTest, ChangeCallsTheOldExitThenTheNewInitWithASignedArgument)
     EXPECT_EQ(SCREEN_Find("Timers"), nullptr) << SCREEN_Describe();
 }
 
-TEST_F(PagesTest, NoExitBeforeTheFirstPageAndNoChangeToAPageNotBuilt)
+TEST_F(PagesTest, NoExitBeforeTheFirstPage)
 {
-    FakePages fake({PAGEID_TIMER});
+    FakePages fake;
     open_page(PAGEID_MAIN, 0);
-    open_page(PAGEID_TIMER, 0);
     EXPECT_EQ(page_calls, (std::vector<PageCall>{{PAGEID_MAIN, 'i', 0}}));
     EXPECT_EQ(PAGE_GetCurrentPage(), PAGEID_MAIN);
     EXPECT_NE(SCREEN_Find("Main page"), nullptr) << SCREEN_Describe();
@@ -108,8 +107,8 @@ TEST_F(PagesTest, QuickPageCycleThroughLongPresses)
          {PAGEID_MENU, PAGEID_CHANMON, 1, 0},
          PAGEID_MAIN,
          {{BUT_UP, PAGEID_CHANMON}, {BUT_UP, PAGEID_MAIN}}},
-        {"a page not built is an empty slot",
-         {PAGEID_DATALOG, PAGEID_TRIM, 0, 0},
+        {"a number past the last page is an empty slot",
+         {PAGEID_LAST, PAGEID_TRIM, 0, 0},
          PAGEID_MAIN,
          {{BUT_UP, PAGEID_TRIM}, {BUT_UP, PAGEID_MAIN}}},
         {"no quick pages on a page opened from the menu",
@@ -119,7 +118,7 @@ TEST_F(PagesTest, QuickPageCycleThroughLongPresses)
     };
     for (const QuickCase &c : cases) {
         SCOPED_TRACE(c.what);
-        FakePages fake({PAGEID_DATALOG});
+        FakePages fake;
         memcpy(Model.pagecfg2.quickpage, c.slots.data(), sizeof Model.pagecfg2.quickpage);
         open_page(PAGEID_MENU, 0);
         open_page(c.start, 0);
@@ -257,14 +256,13 @@ TEST_F(PagesTest, ValidQuickPagesByMixerMode)
     }
 }
 
-TEST_F(PagesTest, PagesNotBuiltAreNoValidQuickPages)
+TEST_F(PagesTest, EveryPageOfTheScreenHasAnInit)
 {
-    Model.mixer_mode = MIXER_ADVANCED;
-    for (int id = PAGEID_REVERSE; id < PAGEID_LAST; id++)
-        if (!PAGE_Exists(id)) {
-            EXPECT_FALSE(PAGE_IsValid(id)) << id;
-        }
-    EXPECT_TRUE(PAGE_Exists(PAGEID_MENU));
+    const page *used = PAGE_SetTable(nullptr);
+    const page *screen = PAGE_SetTable(used);
+    for (int id = PAGEID_MAIN; id < PAGEID_LAST; id++)
+        EXPECT_NE(screen[id].init, nullptr) << id;
+    EXPECT_EQ(screen[PAGEID_MENU].init, PAGE_MenuInit);
 }
 
 } // namespace
