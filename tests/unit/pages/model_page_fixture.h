@@ -127,12 +127,6 @@ protected:
         return v;
     }
 
-    static std::string selected_text()
-    {
-        const ScreenObject *o = SCREEN_Selected();
-        return o ? o->text : "<nothing selected>";
-    }
-
     /* The header's text: the label at the top left. */
     static std::string header_text()
     {

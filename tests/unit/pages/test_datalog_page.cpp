@@ -70,12 +70,6 @@ protected:
         return v;
     }
 
-    static std::string selected_text()
-    {
-        const ScreenObject *o = SCREEN_Selected();
-        return o ? o->text : "<nothing selected>";
-    }
-
     /* The text over the header: the free space. */
     static std::string bytes_left_text()
     {
@@ -127,7 +121,7 @@ TEST_F(DatalogPage, RowsFromFirstToLast)
         {"Enable", "None"}, {"Reset"}, {"Rate", "1 sec"}, {"Select", "None"}};
     for (int r = 0; r < 4; r++)
         EXPECT_EQ(row_texts(r), first[r]) << r << "\n" << SCREEN_Describe();
-    ASSERT_EQ(selected_text(), "None") << "the enable switch is focused";
+    ASSERT_EQ(SCREEN_SelectedText(), "None") << "the enable switch is focused";
 
     /* DOWN walks every row; each source row names its source */
     for (int r = 1; r < NUM_ROWS; r++) {
@@ -215,7 +209,7 @@ TEST_F(DatalogPage, AllSetsTheExistingSourcesOnlyAndNoneClearsThem)
     focus(ROW_SOURCE + 2);
     focus(ROW_SELECT);  /* rows 3 to 6 shown */
     press(BUT_RIGHT);
-    ASSERT_EQ(selected_text(), "All");
+    ASSERT_EQ(SCREEN_SelectedText(), "All");
     tap(BUT_ENTER);
     EXPECT_EQ(mask(), (std::vector<u8>{0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x07}));
     EXPECT_EQ(DATALOG_GetSize(Model.datalog.source), 96);
@@ -228,7 +222,7 @@ TEST_F(DatalogPage, AllSetsTheExistingSourcesOnlyAndNoneClearsThem)
     GUI_RefreshScreen();
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/datalog_all.txt"));
     press(BUT_LEFT);
-    ASSERT_EQ(selected_text(), "None");
+    ASSERT_EQ(SCREEN_SelectedText(), "None");
     press(BUT_ENTER);
     EXPECT_EQ(mask(), std::vector<u8>(9, 0));
     for (int r = ROW_SOURCE; r < ROW_SOURCE + 3; r++)
@@ -237,7 +231,7 @@ TEST_F(DatalogPage, AllSetsTheExistingSourcesOnlyAndNoneClearsThem)
     press(BUT_RIGHT);
     open();
     focus(ROW_SELECT);
-    EXPECT_EQ(selected_text(), "None");
+    EXPECT_EQ(SCREEN_SelectedText(), "None");
 }
 
 TEST_F(DatalogPage, SelectionLockedWhileLogging)
@@ -342,7 +336,7 @@ TEST_F(DatalogPage, ResetClearsTheLogAndShowsTheWholeFile)
     open();
     EXPECT_EQ(bytes_left_text(), bytes_left(LOG_SIZE - used));
     focus(ROW_RESET);
-    ASSERT_EQ(selected_text(), "Reset");
+    ASSERT_EQ(SCREEN_SelectedText(), "Reset");
     press(BUT_ENTER);
     EXPECT_EQ(bytes_left_text(), bytes_left(LOG_SIZE)) << "shown at once";
     EXPECT_EQ(DATALOG_Remaining(), LOG_SIZE);

@@ -40,7 +40,7 @@ TEST_F(StdDrExp, RowsShowEachRateOfTheChannel)
 {
     open_drexp();
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/std_drexp.txt"));
-    EXPECT_EQ(selected_text(), "AIL");
+    EXPECT_EQ(SCREEN_SelectedText(), "AIL");
     EXPECT_EQ(row_texts(0), (std::vector<std::string>{"Normal", "100%", "LIN"}));
     EXPECT_EQ(row_texts(1), (std::vector<std::string>{"Idle Up 1", "75%", "20%"}));
     EXPECT_TRUE(SCREEN_Row(2).empty()) << "AIL DR has two positions";
@@ -70,7 +70,7 @@ TEST_F(StdDrExp, ChannelSelectorShowsEachChannelsRates)
     for (const Case &c : cases) {
         mixer_of(c.channel, 1)->scalar = static_cast<s8>(60 + c.type);
         open_drexp(c.type);
-        EXPECT_EQ(selected_text(), c.name);
+        EXPECT_EQ(SCREEN_SelectedText(), c.name);
         EXPECT_EQ(row_texts(1)[1], std::to_string(60 + c.type) + "%") << c.name;
         /* an edit reaches that channel's mixer */
         focus(gui_objs.u.stddrexp.rate[0]);
@@ -89,14 +89,14 @@ TEST_F(StdDrExp, ExpoIsSymmetricAndZeroIsLinear)
     struct Mixer *normal = mixer_of(mapped_std_channels.aile, 0);
     focus(w.expo[0]);
     presses(BUT_RIGHT, 30);
-    EXPECT_EQ(selected_text(), "30%");
+    EXPECT_EQ(SCREEN_SelectedText(), "30%");
     EXPECT_EQ(normal->curve.points[0], 30);
     EXPECT_EQ(normal->curve.points[1], 30);
     presses(BUT_LEFT, 31);
-    EXPECT_EQ(selected_text(), "-1%");
+    EXPECT_EQ(SCREEN_SelectedText(), "-1%");
     EXPECT_EQ(normal->curve.points[1], -1);
     press(BUT_RIGHT);
-    EXPECT_EQ(selected_text(), "LIN");
+    EXPECT_EQ(SCREEN_SelectedText(), "LIN");
     EXPECT_EQ(normal->curve.points[0], 0);
     EXPECT_EQ(normal->curve.points[1], 0);
     /* the other rate keeps its own expo */
@@ -122,7 +122,7 @@ TEST_F(StdDrExp, RatesStayWithinTheirRange)
         focus(gui_objs.u.stddrexp.rate[1]);
         presses(c.button, c.presses);
         EXPECT_EQ(m->scalar, c.stored) << c.start;
-        EXPECT_EQ(selected_text(), c.shown) << c.start;
+        EXPECT_EQ(SCREEN_SelectedText(), c.shown) << c.start;
     }
 }
 
@@ -154,7 +154,7 @@ TEST_F(StdDrExp, RowsFollowThePositionsOfTheDrSwitch)
         open_drexp();
         EXPECT_EQ(SCREEN_Find("Invalid model ini!") != nullptr, !c.valid) << c.what << "\n" << SCREEN_Describe();
         EXPECT_EQ(graph() != nullptr, c.valid) << c.what;
-        EXPECT_EQ(selected_text(), "AIL") << c.what << ": the channel can still be changed";
+        EXPECT_EQ(SCREEN_SelectedText(), "AIL") << c.what << ": the channel can still be changed";
         if (c.valid && c.mixers == 3) {
             focus(gui_objs.u.stddrexp.rate[1]);
             press(BUT_DOWN);

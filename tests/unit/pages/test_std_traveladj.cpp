@@ -83,7 +83,7 @@ TEST_F(StdTravelAdj, RowsShowDownAndUpOfEveryChannel)
     EXPECT_EQ(row_texts(0), (std::vector<std::string>{"1-ELE", "-100", "+100"}));
     EXPECT_EQ(row_texts(1), (std::vector<std::string>{"2-AIL", "-120", "+120"})) << "Down follows Up";
     EXPECT_EQ(row_texts(2), (std::vector<std::string>{"3-THR", "-110", "+90"}));
-    EXPECT_EQ(selected_text(), "-100") << "channel 1's Down first";
+    EXPECT_EQ(SCREEN_SelectedText(), "-100") << "channel 1's Down first";
     focus(AUX3_CH, 1);
     EXPECT_EQ(row_texts(AUX3_CH), (std::vector<std::string>{"8-AUX3", "-100", "+100"}));
     press(BUT_DOWN);
@@ -120,7 +120,7 @@ TEST_F(StdTravelAdj, UpSetsTheScaleAndWidensMax)
         EXPECT_EQ(l.servoscale_neg, c.want_down) << c.what;
         EXPECT_EQ(l.max, c.want_max) << c.what;
         EXPECT_EQ(l.min, 150) << c.what;
-        EXPECT_EQ(selected_text(), c.text) << c.what;
+        EXPECT_EQ(SCREEN_SelectedText(), c.text) << c.what;
         EXPECT_EQ(row_texts(RUD_CH).at(1), down_before) << c.what << ": Down does not move";
     }
 }
@@ -154,7 +154,7 @@ TEST_F(StdTravelAdj, DownSetsTheNegativeScaleAndFollowsUpWhenEqual)
         EXPECT_EQ(l.servoscale_neg, c.want_down) << c.what;
         EXPECT_EQ(l.min, c.want_min) << c.what;
         EXPECT_EQ(l.max, 150) << c.what;
-        EXPECT_EQ(selected_text(), c.text) << c.what;
+        EXPECT_EQ(SCREEN_SelectedText(), c.text) << c.what;
     }
 }
 
