@@ -122,6 +122,14 @@ const ScreenObject *SCREEN_Find(const std::string &text)
                         &text);
 }
 
+std::vector<std::string> SCREEN_RowTexts(int row)
+{
+    std::vector<std::string> texts;
+    for (const ScreenObject &s : SCREEN_Row(row))
+        texts.push_back(s.text);
+    return texts;
+}
+
 std::string SCREEN_SelectedText(void)
 {
     const ScreenObject *s = SCREEN_Selected();

@@ -32,13 +32,6 @@ protected:
         return v;
     }
     /* The texts of the widgets of list row `row`, in creation order. */
-    static std::vector<std::string> row_texts(int row)
-    {
-        std::vector<std::string> v;
-        for (const ScreenObject &o : SCREEN_Row(row))
-            v.push_back(o.text);
-        return v;
-    }
     /* Mixer i of channel ch in list order, or none. */
     static struct Mixer *mixer_of(int ch, int i)
     {

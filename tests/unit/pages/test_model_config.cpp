@@ -28,7 +28,7 @@ protected:
         std::vector<Texts> v;
         for (int r = 0; r < rows(); r++) {
             focus(r);
-            v.push_back(row_texts(r));
+            v.push_back(SCREEN_RowTexts(r));
         }
         return v;
     }
@@ -158,7 +158,7 @@ TEST_F(ModelConfig, ProtocolOptionsOverEveryOptionTable)
         for (size_t g = 0; g < t.groups.size(); g++) {
             const Group &group = t.groups[g];
             focus(static_cast<int>(g));
-            EXPECT_EQ(row_texts(static_cast<int>(g)), group.row) << g;
+            EXPECT_EQ(SCREEN_RowTexts(static_cast<int>(g)), group.row) << g;
             s16 &value = Model.proto_opts[g];
             value = group.first;
             calls(PROTOCOL_VODU).clear();

@@ -53,7 +53,7 @@ TEST_F(ModelPage, TenRowsOfTheModel)
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/model_page.txt"));
     for (int r = 0; r < NUM_ROWS; r++) {
         focus(r);
-        EXPECT_EQ(row_texts(r), rows[r]) << r << "\n" << SCREEN_Describe();
+        EXPECT_EQ(SCREEN_RowTexts(r), rows[r]) << r << "\n" << SCREEN_Describe();
     }
     /* DOWN walks every selectable widget, the protocol row's two included */
     focus(0);
@@ -96,7 +96,7 @@ TEST_F(ModelPage, TypePlaneForcesTheAdvancedMixer)
     press(BUT_ENTER);
     EXPECT_EQ(header_text(), "Model setup") << "a plane has no sub-page from here";
     focus(ROW_MIXER);
-    EXPECT_EQ(row_texts(ROW_MIXER), (Texts{"Mixer GUI", "Advanced"}));
+    EXPECT_EQ(SCREEN_RowTexts(ROW_MIXER), (Texts{"Mixer GUI", "Advanced"}));
     press(BUT_RIGHT);
     EXPECT_EQ(Model.mixer_mode, MIXER_ADVANCED) << "a plane has only the advanced mixer";
 }

@@ -41,8 +41,8 @@ TEST_F(StdDrExp, RowsShowEachRateOfTheChannel)
     open_drexp();
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/std_drexp.txt"));
     EXPECT_EQ(SCREEN_SelectedText(), "AIL");
-    EXPECT_EQ(row_texts(0), (std::vector<std::string>{"Normal", "100%", "LIN"}));
-    EXPECT_EQ(row_texts(1), (std::vector<std::string>{"Idle Up 1", "75%", "20%"}));
+    EXPECT_EQ(SCREEN_RowTexts(0), (std::vector<std::string>{"Normal", "100%", "LIN"}));
+    EXPECT_EQ(SCREEN_RowTexts(1), (std::vector<std::string>{"Idle Up 1", "75%", "20%"}));
     EXPECT_TRUE(SCREEN_Row(2).empty()) << "AIL DR has two positions";
     /* the rate and expo of a row sit under its name */
     const auto row = SCREEN_Row(1);
@@ -71,7 +71,7 @@ TEST_F(StdDrExp, ChannelSelectorShowsEachChannelsRates)
         mixer_of(c.channel, 1)->scalar = static_cast<s8>(60 + c.type);
         open_drexp(c.type);
         EXPECT_EQ(SCREEN_SelectedText(), c.name);
-        EXPECT_EQ(row_texts(1)[1], std::to_string(60 + c.type) + "%") << c.name;
+        EXPECT_EQ(SCREEN_RowTexts(1)[1], std::to_string(60 + c.type) + "%") << c.name;
         /* an edit reaches that channel's mixer */
         focus(gui_objs.u.stddrexp.rate[0]);
         press(BUT_LEFT);
@@ -159,7 +159,7 @@ TEST_F(StdDrExp, RowsFollowThePositionsOfTheDrSwitch)
             focus(gui_objs.u.stddrexp.rate[1]);
             press(BUT_DOWN);
             press(BUT_DOWN);
-            EXPECT_EQ(row_texts(2), (std::vector<std::string>{"Idle Up 2", "50%", "20%"})) << SCREEN_Describe();
+            EXPECT_EQ(SCREEN_RowTexts(2), (std::vector<std::string>{"Idle Up 2", "50%", "20%"})) << SCREEN_Describe();
         }
         if (!c.valid) {
             const ScreenObject *msg = SCREEN_Find("Invalid model ini!");
@@ -169,7 +169,7 @@ TEST_F(StdDrExp, RowsFollowThePositionsOfTheDrSwitch)
             /* another channel is valid and shows its rates */
             press(BUT_RIGHT);
             EXPECT_EQ(SCREEN_Find("Invalid model ini!"), nullptr) << c.what;
-            EXPECT_EQ(row_texts(1)[0], "Idle Up 1") << c.what;
+            EXPECT_EQ(SCREEN_RowTexts(1)[0], "Idle Up 1") << c.what;
         }
         ASSERT_EQ(MIXER_SetMixers(kept, 2), 1);
     }

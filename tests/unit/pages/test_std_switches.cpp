@@ -51,7 +51,7 @@ TEST_F(StdSwitches, RowsShowTheModelsSwitches)
     const char *values[] = {"FMODE", "GEAR", "MIX", "AIL DR", "ELE DR", "RUD DR"};
     for (int f = 0; f < SWITCHFUNC_LAST; f++) {
         go_to_row(f);
-        EXPECT_EQ(row_texts(f), (std::vector<std::string>{labels[f], values[f]})) << f << "\n" << SCREEN_Describe();
+        EXPECT_EQ(SCREEN_RowTexts(f), (std::vector<std::string>{labels[f], values[f]})) << f << "\n" << SCREEN_Describe();
         EXPECT_EQ(SCREEN_SelectedText(), values[f]);
     }
     /* read from the model, each as the first position of its switch */
@@ -147,8 +147,8 @@ TEST_F(StdSwitches, ExitLeavesWithoutStoring)
     EXPECT_EQ(INPUT_GetFirstSwitch(mapped_std_channels.switches[SWITCHFUNC_FLYMODE]), FMODE0);
     /* the page shows the model's switches again, not the discarded choices */
     open_page(PAGEID_SWITCHASSIGN);
-    EXPECT_EQ(row_texts(0)[1], "FMODE");
-    EXPECT_EQ(row_texts(1)[1], "GEAR");
+    EXPECT_EQ(SCREEN_RowTexts(0)[1], "FMODE");
+    EXPECT_EQ(SCREEN_RowTexts(1)[1], "GEAR");
 }
 
 } // namespace

@@ -38,13 +38,13 @@ TEST_F(TelemConfig, SixRowsShowTheModelsAlarms)
     open_page(PAGEID_TELEMCFG);
     ASSERT_NE(SCREEN_Find("Telemetry config"), nullptr) << SCREEN_Describe();
     EXPECT_EQ(list().item_count, 6);
-    EXPECT_EQ(row(0), (std::vector<std::string>{"1", "None", ">=", "----"}));
-    EXPECT_EQ(row(1), (std::vector<std::string>{"2", "Volt2", "<=", "10.5V"}));
+    EXPECT_EQ(SCREEN_RowTexts(0), (std::vector<std::string>{"1", "None", ">=", "----"}));
+    EXPECT_EQ(SCREEN_RowTexts(1), (std::vector<std::string>{"2", "Volt2", "<=", "10.5V"}));
     EXPECT_EQ(SCREEN_SelectedText(), "None") << "the first row's item is focused";
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/telem_config.txt"));
     focus(5, 0);
-    EXPECT_EQ(row(5), (std::vector<std::string>{"6", "Temp3", ">=", "60C"}));
-    EXPECT_EQ(row(4), (std::vector<std::string>{"5", "None", ">=", "----"}));
+    EXPECT_EQ(SCREEN_RowTexts(5), (std::vector<std::string>{"6", "Temp3", ">=", "60C"}));
+    EXPECT_EQ(SCREEN_RowTexts(4), (std::vector<std::string>{"5", "None", ">=", "----"}));
 }
 
 TEST_F(TelemConfig, ItemsOfferedFollowTheTelemetryType)
@@ -135,14 +135,14 @@ TEST_F(TelemConfig, LimitFollowsAChangedItem)
     Model.telem_alarm[0] = TELEM_VODU_RPM1;
     Model.telem_alarm_val[0] = 1000;
     open_page(PAGEID_TELEMCFG);
-    EXPECT_EQ(row(0).back(), "1000");
+    EXPECT_EQ(SCREEN_RowTexts(0).back(), "1000");
     press(BUT_LEFT);  // the item: RPM1 to Temp4
     EXPECT_EQ(Model.telem_alarm[0], TELEM_VODU_TEMP4);
-    EXPECT_EQ(row(0).back(), "255C") << "the limit is brought into the new item's range at once";
+    EXPECT_EQ(SCREEN_RowTexts(0).back(), "255C") << "the limit is brought into the new item's range at once";
     EXPECT_EQ(Model.telem_alarm_val[0], 255);
     keys(BUT_LEFT, 7);
     EXPECT_EQ(Model.telem_alarm[0], 0);
-    EXPECT_EQ(row(0).back(), "----");
+    EXPECT_EQ(SCREEN_RowTexts(0).back(), "----");
     EXPECT_EQ(Model.telem_alarm_val[0], 255) << "no item: the limit is kept as it was";
 }
 

@@ -61,13 +61,6 @@ protected:
         GUI_RefreshScreen();
     }
     /* The texts of list row r's widgets, in the order they were made. */
-    static std::vector<std::string> row(int r)
-    {
-        std::vector<std::string> texts;
-        for (const ScreenObject &o : SCREEN_Row(r))
-            texts.push_back(o.text);
-        return texts;
-    }
     static std::string value(int r)
     {
         const auto objs = SCREEN_Row(r);
@@ -126,14 +119,14 @@ TEST_F(TrimPage, ListRowsFollowTheStickMode)
         EXPECT_NE(SCREEN_Find("Trim +"), nullptr);
         EXPECT_EQ(list().item_count, NUM_TRIMS);
         for (int r = 0; r < 4; r++)
-            EXPECT_EQ(row(r), (std::vector<std::string>{c.inputs[r], "1.0", plus[r]})) << r;
+            EXPECT_EQ(SCREEN_RowTexts(r), (std::vector<std::string>{c.inputs[r], "1.0", plus[r]})) << r;
         EXPECT_EQ(SCREEN_SelectedText(), c.inputs[0]) << "the first row's input is focused";
         if (c.mode == MODE_1) {
             EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/trim_list.txt"));
         }
     }
     focus(9, 1);
-    EXPECT_EQ(row(9), (std::vector<std::string>{"None", "1.0", "None"})) << "an unused trim";
+    EXPECT_EQ(SCREEN_RowTexts(9), (std::vector<std::string>{"None", "1.0", "None"})) << "an unused trim";
 }
 
 TEST_F(TrimPage, StepSelectorRunsThroughEveryCodeAndStopsAtBothEnds)
@@ -185,9 +178,9 @@ TEST_F(TrimPage, AWideStepTextLeavesTheTrimButtonBesideItAlone)
     press(BUT_DOWN);
     ASSERT_EQ(SCREEN_SelectedText(), "1.0");
     const auto check = [&](const char *how) {
-        EXPECT_EQ(beside(), alone) << how << " " << row(0)[1];
+        EXPECT_EQ(beside(), alone) << how << " " << SCREEN_RowTexts(0)[1];
         GUI_DrawScreen();
-        EXPECT_EQ(beside(), alone) << how << " " << row(0)[1] << ", whole screen";
+        EXPECT_EQ(beside(), alone) << how << " " << SCREEN_RowTexts(0)[1] << ", whole screen";
     };
     while (SCREEN_SelectedText() != "On/Off") {
         press(BUT_LEFT);
@@ -199,7 +192,7 @@ TEST_F(TrimPage, AWideStepTextLeavesTheTrimButtonBesideItAlone)
         check("selected");
     }
     press(BUT_UP);
-    ASSERT_EQ(row(0)[1], "Momentary");
+    ASSERT_EQ(SCREEN_RowTexts(0)[1], "Momentary");
     ASSERT_NE(SCREEN_SelectedText(), "Momentary");
     check("not selected");
 }
@@ -270,7 +263,7 @@ TEST_F(TrimPage, EditorRowsAndTheirEnableRules)
     EXPECT_EQ(SCREEN_SelectedText(), "THR") << "the input is focused";
     for (int r = 0; r < 5; r++) {
         focus(r, 0);
-        ASSERT_EQ(row(r), (std::vector<std::string>{labels[r], values[r]})) << r << "\n" << SCREEN_Describe();
+        ASSERT_EQ(SCREEN_RowTexts(r), (std::vector<std::string>{labels[r], values[r]})) << r << "\n" << SCREEN_Describe();
         EXPECT_TRUE(enabled(r)) << labels[r];
     }
     struct Step {
@@ -364,8 +357,8 @@ TEST_F(TrimPage, SaveStoresTheCopyAndRegistersItsButtons)
     EXPECT_EQ(Model.trims[4].neg, BUT_TRIM_L_NEG);
     EXPECT_EQ(Model.trims[4].pos, BUT_TRIM_L_POS);
     EXPECT_EQ(Model.trims[4].step, 10);
-    EXPECT_EQ(row(4)[2], "TRIM_L+");
-    EXPECT_EQ(SCREEN_SelectedText(), row(4)[0]) << "back at the row it opened";
+    EXPECT_EQ(SCREEN_RowTexts(4)[2], "TRIM_L+");
+    EXPECT_EQ(SCREEN_SelectedText(), SCREEN_RowTexts(4)[0]) << "back at the row it opened";
     trim_tap(BUT_TRIM_L_POS);
     trim_tap(BUT_TRIM_L_POS);
     EXPECT_EQ(Model.trims[4].value[0], 2) << "the saved buttons move the trim";
@@ -393,7 +386,7 @@ TEST_F(TrimPage, ExitLeavesTheEditorUnsavedAndTheListForTheMenu)
         ASSERT_FALSE(in_editor()) << SCREEN_Describe();
         EXPECT_EQ(PAGE_GetCurrentPage(), PAGEID_TRIM) << "the list, not the menu: a held EXIT leaves once";
         EXPECT_EQ(memcmp(&before, &Model.trims[3], sizeof before), 0);
-        EXPECT_EQ(row(3), (std::vector<std::string>{"RUD", "1.0", "TRIMLH+"}));
+        EXPECT_EQ(SCREEN_RowTexts(3), (std::vector<std::string>{"RUD", "1.0", "TRIMLH+"}));
         EXPECT_EQ(SCREEN_SelectedText(), "RUD");
     }
     press(BUT_EXIT);
@@ -436,7 +429,7 @@ TEST_F(TrimPage, AStepZeroTrimIsShownWithoutBeingStored)
     ASSERT_EQ(Model.trims[0].step, 0);
     ASSERT_FALSE(CONFIG_IsModelChanged());
     open_page(PAGEID_TRIM);
-    EXPECT_EQ(row(0)[1], "On/Off");
+    EXPECT_EQ(SCREEN_RowTexts(0)[1], "On/Off");
     open_editor(0);
     EXPECT_EQ(value(1), "On/Off");
     GUI_SetSelected(&gui_objs.u.trim.save.header);

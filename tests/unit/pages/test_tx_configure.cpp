@@ -68,13 +68,6 @@ protected:
         return o ? o->row : -1;
     }
     /* The texts of list row r: group title (if any), label, value. */
-    static std::vector<std::string> row_texts(int r)
-    {
-        std::vector<std::string> out;
-        for (const ScreenObject &o : SCREEN_Row(r))
-            out.push_back(o.text);
-        return out;
-    }
 };
 
 /* The settings' defaults, whatever earlier tests of the process left. */
@@ -141,8 +134,8 @@ TEST_F(TxConfig, EighteenItemsInFiveTitledGroups)
     for (const Group &g : groups)
         want.push_back(g.title);
     EXPECT_EQ(titles_seen, want);
-    EXPECT_EQ(row_texts(TEMP_UNIT), (std::vector<std::string>{"Telemetry settings", "Temperature", "Celsius"}));
-    EXPECT_EQ(row_texts(LENGTH_UNIT), (std::vector<std::string>{"Length", "Meter"}));
+    EXPECT_EQ(SCREEN_RowTexts(TEMP_UNIT), (std::vector<std::string>{"Telemetry settings", "Temperature", "Celsius"}));
+    EXPECT_EQ(SCREEN_RowTexts(LENGTH_UNIT), (std::vector<std::string>{"Length", "Meter"}));
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/tx_configure_bottom.txt"));
 }
 
