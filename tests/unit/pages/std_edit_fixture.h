@@ -17,11 +17,6 @@ protected:
         GUI_RefreshScreen();
     }
     /* The key tapped n times. */
-    void presses(int button, int n)
-    {
-        for (int i = 0; i < n; i++)
-            press(button);
-    }
     /* The texts of every shown object, in list order. */
     static std::vector<std::string> shown_texts()
     {

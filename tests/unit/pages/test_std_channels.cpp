@@ -50,11 +50,6 @@ protected:
         ASSERT_NE(SCREEN_Selected(), nullptr);
         ASSERT_EQ(SCREEN_Selected()->row, ch) << SCREEN_Describe();
     }
-    void keys(int button, int n, bool held = false)
-    {
-        for (int i = 0; i < n; i++)
-            held ? long_press(button) : press(button);
-    }
     static s16 channel_after_pass(int ch)
     {
         MIXER_CalcChannels();

@@ -83,11 +83,6 @@ protected:
         GUI_SetSelected(&gui_objs.u.stdcurves.hold.header);
         GUI_RefreshScreen();
     }
-    void presses(int button, int n)
-    {
-        for (int i = 0; i < n; i++)
-            press(button);
-    }
     static void set_points(struct Mixer *m, const std::array<int, 9> &pts)
     {
         for (int i = 0; i < 9; i++)
@@ -159,7 +154,7 @@ TEST_F(StdCurves, MiddlePointMovesTheThrottleChannelAtMidStick)
     focus_point(4);
     press(BUT_ENTER);
     EXPECT_TRUE(GUI_IsTextSelectEnabled(&point_selector(4)->header));
-    presses(BUT_RIGHT, 5);
+    keys(BUT_RIGHT, 5);
     EXPECT_EQ(point_text(4), "15");
     EXPECT_EQ(mixer(throttle(), 0)->curve.points[4], 15) << "edited in the model";
     EXPECT_EQ(channel_after_pass(throttle()), 1500);
@@ -195,7 +190,7 @@ TEST_F(StdCurves, PointsNotEditedByHandAreInterpolated)
             press(BUT_ENTER);
         }
         focus_point(c.edit);
-        presses(c.key, c.n);
+        keys(c.key, c.n);
         if (c.untoggle >= 0) {
             focus_point(c.untoggle);
             press(BUT_ENTER);
@@ -269,7 +264,7 @@ TEST_F(StdCurves, HoldOffRemovesTheHoldMixerAndOnAppendsACopyOfNormal)
     struct Mixer *m[4];
     set_points(mixer(pitch(), 0), {-20, -10, 0, 10, 20, 30, 40, 50, 60});
     open_page(PAGEID_PITCURVES);
-    presses(BUT_RIGHT, 3);
+    keys(BUT_RIGHT, 3);
     EXPECT_EQ(SCREEN_SelectedText(), "Thr hold");
     EXPECT_EQ(SCREEN_TextAt(92, 0), "On") << "4 pitch mixers, the last on the hold switch";
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/std_pitch_hold.txt"));
@@ -299,7 +294,7 @@ TEST_F(StdCurves, HoldOffRemovesTheHoldMixerAndOnAppendsACopyOfNormal)
 TEST_F(StdCurves, HoldOffSurvivesReopeningThePage)
 {
     open_page(PAGEID_PITCURVES);
-    presses(BUT_RIGHT, 3);
+    keys(BUT_RIGHT, 3);
     focus_hold();
     press(BUT_LEFT);
     STDMIXER_Preset();  /* as a reload of the model writes the switches again */
@@ -309,7 +304,7 @@ TEST_F(StdCurves, HoldOffSurvivesReopeningThePage)
     open_page(PAGEID_PITCURVES);
     EXPECT_EQ(SCREEN_TextAt(35, 0), "Normal") << SCREEN_Describe();
     focus_mode();
-    presses(BUT_RIGHT, 3);
+    keys(BUT_RIGHT, 3);
     EXPECT_EQ(SCREEN_TextAt(92, 0), "Off") << "three flight-mode mixers are not taken for a hold";
 }
 

@@ -88,11 +88,11 @@ TEST_F(StdDrExp, ExpoIsSymmetricAndZeroIsLinear)
     auto &w = gui_objs.u.stddrexp;
     struct Mixer *normal = mixer_of(mapped_std_channels.aile, 0);
     focus(w.expo[0]);
-    presses(BUT_RIGHT, 30);
+    keys(BUT_RIGHT, 30);
     EXPECT_EQ(SCREEN_SelectedText(), "30%");
     EXPECT_EQ(normal->curve.points[0], 30);
     EXPECT_EQ(normal->curve.points[1], 30);
-    presses(BUT_LEFT, 31);
+    keys(BUT_LEFT, 31);
     EXPECT_EQ(SCREEN_SelectedText(), "-1%");
     EXPECT_EQ(normal->curve.points[1], -1);
     press(BUT_RIGHT);
@@ -120,7 +120,7 @@ TEST_F(StdDrExp, RatesStayWithinTheirRange)
         m->scalar = static_cast<s8>(c.start);
         open_drexp();
         focus(gui_objs.u.stddrexp.rate[1]);
-        presses(c.button, c.presses);
+        keys(c.button, c.presses);
         EXPECT_EQ(m->scalar, c.stored) << c.start;
         EXPECT_EQ(SCREEN_SelectedText(), c.shown) << c.start;
     }

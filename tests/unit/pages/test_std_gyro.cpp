@@ -62,7 +62,7 @@ TEST_F(StdGyro, GainIsStoredAsTheMixerScale)
         mixer_of(gear(), c.row)->scalar = static_cast<s8>(c.start_scale);
         open_page(PAGEID_GYROSENSE);
         focus(gui_objs.u.stdgyro.value[c.row]);
-        presses(c.button, c.presses);
+        keys(c.button, c.presses);
         EXPECT_EQ(mixer_of(gear(), c.row)->scalar, c.scale) << c.row << " from " << c.start_scale;
         EXPECT_EQ(SCREEN_SelectedText(), c.shown) << c.row << " from " << c.start_scale;
     }
@@ -70,10 +70,10 @@ TEST_F(StdGyro, GainIsStoredAsTheMixerScale)
     mixer_of(gear(), 1)->scalar = 0;
     open_page(PAGEID_GYROSENSE);
     focus(gui_objs.u.stdgyro.value[1]);
-    presses(BUT_RIGHT, 25);
+    keys(BUT_RIGHT, 25);
     EXPECT_EQ(SCREEN_SelectedText(), "75%");
     EXPECT_EQ(mixer_of(gear(), 1)->scalar, 50);
-    presses(BUT_LEFT, 75);
+    keys(BUT_LEFT, 75);
     EXPECT_EQ(SCREEN_SelectedText(), "0%");
     EXPECT_EQ(mixer_of(gear(), 1)->scalar, -100);
 }

@@ -100,7 +100,7 @@ TEST_F(StdSwash, NegativeMixesSetTheInversionBits)
         open_page(PAGEID_SWASH);
         focus(gui_objs.u.stdswash.mix[c.row]);
         EXPECT_EQ(SCREEN_SelectedText(), std::to_string(c.start)) << c.what;
-        presses(c.button, c.presses);
+        keys(c.button, c.presses);
         EXPECT_EQ(SCREEN_SelectedText(), std::to_string(c.shown)) << c.what;
         EXPECT_EQ(Model.swashmix[mix], c.stored) << c.what;
         EXPECT_EQ(Model.swash_invert, c.bit) << c.what << ": only the row's own bit";

@@ -85,7 +85,7 @@ TEST_F(StdSwitches, TwoPositionFlightModeSwitchAfterEnter)
     ASSERT_EQ(switches_of(throttle()).size(), 3u);
     open_page(PAGEID_SWITCHASSIGN);
     go_to_row(SWITCHFUNC_FLYMODE);
-    presses(BUT_LEFT, 3);
+    keys(BUT_LEFT, 3);
     ASSERT_EQ(SCREEN_SelectedText(), "AIL DR");
     EXPECT_EQ(switches_of(throttle()).size(), 3u) << "not before ENTER";
     press(BUT_ENTER);
@@ -137,7 +137,7 @@ TEST_F(StdSwitches, ExitLeavesWithoutStoring)
     const u8 hold_before = Model.limits[throttle()].safetysw;
     open_page(PAGEID_SWITCHASSIGN);
     go_to_row(SWITCHFUNC_FLYMODE);
-    presses(BUT_LEFT, 3);
+    keys(BUT_LEFT, 3);
     go_to_row(SWITCHFUNC_HOLD);
     press(BUT_RIGHT);
     press(BUT_EXIT);

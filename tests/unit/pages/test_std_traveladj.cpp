@@ -48,11 +48,6 @@ protected:
         ASSERT_EQ(SCREEN_Selected()->row, ch) << SCREEN_Describe();
         ASSERT_EQ(SCREEN_Selected()->box.x, col ? 88 : 50) << SCREEN_Describe();
     }
-    void keys(int button, int n, bool held)
-    {
-        for (int i = 0; i < n; i++)
-            held ? long_press(button) : press(button);
-    }
     static void set_limit(int ch, u8 up, u8 down, u8 max, u8 min)
     {
         struct Limit &l = Model.limits[ch];

@@ -21,11 +21,6 @@ protected:
         GUI_SetSelected(GUI_ShowScrollableRowCol(&list(), r, col));
         GUI_RefreshScreen();
     }
-    void keys(int button, int n, bool held = false)
-    {
-        for (int i = 0; i < n; i++)
-            held ? long_press(button) : press(button);
-    }
 };
 
 TEST_F(TelemConfig, SixRowsShowTheModelsAlarms)

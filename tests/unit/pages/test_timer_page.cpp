@@ -71,11 +71,6 @@ protected:
         GUI_SetSelected(obj);
         GUI_RefreshScreen();
     }
-    void keys(int button, int n, bool held = false)
-    {
-        for (int i = 0; i < n; i++)
-            held ? long_press(button) : press(button);
-    }
     /* The texts of timer t's shown widgets, top to bottom, and of those that
        can be selected. */
     static std::vector<std::string> shown(int t, bool selectable_only = false)
