@@ -17,13 +17,7 @@ namespace {
 class ModelSetup : public HandsetTest {
 protected:
     // Keys at a person's pace.
-    void key(const std::string &name, int times = 1)
-    {
-        for (int i = 0; i < times; i++) {
-            press(name);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
-    }
+    ModelSetup() { key_pause = std::chrono::milliseconds(200); }
 
     // ENTER held into its long press.
     void long_enter()

@@ -31,14 +31,6 @@ protected:
         std::ofstream(path, std::ios::binary | std::ios::trunc) << model;
     }
 
-    void key(const std::string &name, int times = 1)
-    {
-        for (int i = 0; i < times; i++) {
-            press(name);
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        }
-    }
-
     std::string log() const { return read_file(root() + "/datalog.bin"); }
 };
 
