@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdio>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -436,6 +437,22 @@ TEST_F(Runner, LoopsInPlaceOfTheMainLoopTakeTheScriptsLines)
         if (c.saved && c.printed != CALIBRATED) {
             EXPECT_EQ(tx.substr(calibration), bundled.substr(calibration));
         }
+    }
+}
+
+/* The stick calibration carried through by the script: the six sticks and
+   knobs moved to both ends between its two ENTERs print their six lines. */
+TEST_F(Runner, SticksCalibratedByInputLinesPrintTheirSixLines)
+{
+    std::string script = TO_CALIBRATION + "key ENT\n"; /* centred; now to their ends */
+    for (const char *input : {"ELE", "THR", "RUD", "AIL", "AUX4", "AUX5"})
+        script += std::string("input ") + input + " 100\nwait 100\ninput " + input + " -100\nwait 100\n";
+    script += "key ENT\nwait 300\nkey ENT\nwait 300\n"; /* done, then back to the transmitter page */
+    EXPECT_EQ(run(script), RUNNER_OK) << contents(err);
+    const std::string printed = contents(out);
+    for (int input = 1; input <= 6; input++) {
+        const std::regex line("(^|\n)Input " + std::to_string(input) + ": Max: [0-9]+ Min: [0-9]+ Zero: [0-9]+\n");
+        EXPECT_TRUE(std::regex_search(printed, line)) << printed;
     }
 }
 
