@@ -109,6 +109,25 @@ void HandsetTest::TearDown()
 
 void HandsetTest::press(const std::string &keys) { x_->key(keys); }
 
+void HandsetTest::key(const std::string &name, int times)
+{
+    for (int i = 0; i < times; i++) {
+        press(name);
+        std::this_thread::sleep_for(key_pause);
+    }
+}
+
+std::string HandsetTest::set_missing_language(const std::string &root) const
+{
+    std::string tx = read_file(root + "/tx.ini");
+    const size_t at = tx.find("language=0");
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos)
+        tx.replace(at, 10, "language=3");
+    std::ofstream(root + "/tx.ini", std::ios::binary | std::ios::trunc) << tx;
+    return tx;
+}
+
 bool HandsetTest::running() { return !wait_exit(pid_, Clock::now()); }
 
 std::optional<int> HandsetTest::exit_status(std::chrono::milliseconds within)

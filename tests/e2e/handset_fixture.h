@@ -45,6 +45,9 @@ protected:
 
     // Real key strokes (xdotool syntax: "e", "shift+q", "apostrophe", "Escape").
     void press(const std::string &keys);
+    // `times` strokes of `name`, each followed by key_pause for the handset to take it.
+    void key(const std::string &name, int times = 1);
+    std::chrono::milliseconds key_pause{250};
 
     // Waits until the field shows exactly `text`, drawn as FLTK draws that text in such a field.
     ::testing::AssertionResult shows(const Readout &readout, const std::string &text,
@@ -76,6 +79,10 @@ protected:
     double cpu_share(std::chrono::milliseconds span);
 
     std::string read_file(const std::string &path) const;
+    // Sets a language whose file is missing in the scratch tree's settings (from
+    // prepare()): the start sets language 0, so the settings change and a
+    // power-off saves them. The settings file as written.
+    std::string set_missing_language(const std::string &root) const;
     // Makes bundled model `number` the current model of the scratch tree (from prepare()).
     void start_on_model(const std::string &root, int number) const;
     // The next output line matching `pattern`, or "(none: pattern)" when none comes in time.

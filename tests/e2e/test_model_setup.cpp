@@ -1,6 +1,7 @@
 // End-to-end: managing models and the handset in the real window: a model renamed
 // on the keyboard, copied to another number and loaded back, the brightness
-// changed on the transmitter page, and the sticks calibrated.
+// changed on the transmitter page. (The sticks' calibration, which reads only
+// standard output, is a headless test of the runner.)
 #include "handset_fixture.h"
 
 #include <sys/wait.h>
@@ -17,13 +18,7 @@ namespace {
 class ModelSetup : public HandsetTest {
 protected:
     // Keys at a person's pace.
-    void key(const std::string &name, int times = 1)
-    {
-        for (int i = 0; i < times; i++) {
-            press(name);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
-    }
+    ModelSetup() { key_pause = std::chrono::milliseconds(200); }
 
     // ENTER held into its long press.
     void long_enter()
@@ -135,28 +130,6 @@ TEST_F(ModelSetup, BrightnessChangedOnTheTransmitterPageActsAtOnceAndIsSaved)
     EXPECT_TRUE(output().wait_for_line(std::regex("^Brightness: 6$"), after(SETTLE))) << output().text();
     power_off();
     EXPECT_NE(tx_ini().find("brightness=6\n"), std::string::npos) << tx_ini();
-}
-
-TEST_F(ModelSetup, SticksCalibratedWithTheStickKeysPrintTheirSixLines)
-{
-    ASSERT_TRUE(output().wait_for_line(std::regex("^Radio Channels: "), after(SETTLE))) << output().text();
-    key("Return");   // the splash gives way to the main page
-    key("Return");   // main menu
-    key("Down");     // the transmitter menu
-    key("Return");
-    key("Return");   // transmitter configuration, Language selected
-    key("Down", 2);  // Sticks: Calibrate
-    key("Return");   // centre all sticks and knobs, then ENTER
-    key("Return");   // move them to their ends, then ENTER
-    for (const char *stick : {"e", "d", "q", "a", "w", "s", "r", "f", "t", "g", "y", "h"})
-        key(stick, 6);
-    key("Return");   // done
-    for (int input = 1; input <= 6; input++) {
-        const std::string line = "^Input " + std::to_string(input) + ": Max: [0-9]+ Min: [0-9]+ Zero: [0-9]+$";
-        EXPECT_TRUE(output().wait_for_line(std::regex(line), after(SETTLE))) << output().text();
-    }
-    key("Return");   // back to the transmitter page; the radio starts again
-    power_off();
 }
 
 }  // namespace

@@ -56,11 +56,7 @@ class StopSignal : public HandsetTest, public ::testing::WithParamInterface<int>
 protected:
     void prepare(const std::string &root) override
     {
-        std::string tx = read_file(root + "/tx.ini");
-        const size_t at = tx.find("language=0");
-        ASSERT_NE(at, std::string::npos);
-        tx.replace(at, 10, "language=3");
-        std::ofstream(root + "/tx.ini", std::ios::binary | std::ios::trunc) << tx;
+        set_missing_language(root);
     }
 };
 

@@ -1,5 +1,6 @@
-// End-to-end: the real program on a bundled VODU model that binds prints the radio's
-// start-up lines and its packets, and a stick key changes the next channel packet.
+// End-to-end: the window's standard output carries the simulated radio's
+// traffic; the bundled HiSky model prints its id, hops and packets within seconds.
+// (The radio models' longer runs are headless tests of the runner.)
 #include <regex>
 
 #include "handset_fixture.h"
@@ -7,33 +8,17 @@
 namespace e2e {
 namespace {
 
-// One protocol delay unit lasts a millisecond here, so a packet takes 2.4 s
-// and binding about ten seconds. Bundled model 9 is a VODU plane without a
-// fixed id (it binds at every start) with the elevator on channel 1.
-using Radio = BundledModelTest<9>;
+using HiSkyRadio = BundledModelTest<15>;
 
-TEST_F(Radio, VoduStartsBindsAndAStickChangesTheNextChannelPacket)
+TEST_F(HiSkyRadio, PrintsItsIdHopsAndPayloadsAndKeepsRunning)
 {
-    EXPECT_EQ(next_line("^Switching to transmit mode$"), "Switching to transmit mode");
-    EXPECT_EQ(next_line("^SOPCode: "), "SOPCode: 91 cc f8 e2 91 cc 37 3c");
-    EXPECT_EQ(next_line("^Radio Channels: "), "Radio Channels: 04 08 0c");
-    EXPECT_EQ(next_line("^Changed channel to "), "Changed channel to 04");
-    // A bind packet, then the bound code once binding is over.
-    EXPECT_EQ(next_line("^8a ").size(), 48u);
-    EXPECT_EQ(next_line("^CRC: "), "CRC: LSB=04 MSB=04");
-
-    // The packet of channels 1-4 (elevator first): its channel bytes follow the right stick.
-    const std::string before = next_line("^8b ");
-    ASSERT_EQ(before.size(), 48u) << before;
-    press("e");
-    press("e");
-    press("e");
-    ASSERT_TRUE(shows(channel_readout(1), " 60.00%"));
-    next_line("^8c ");  // the other group's packet may already have been built
-    const std::string moved = next_line("^8b ");
-    ASSERT_EQ(moved.size(), 48u) << moved;
-    // Bytes 1 to 8 carry the four channel values.
-    EXPECT_NE(moved.substr(3, 24), before.substr(3, 24)) << before << "\n" << moved;
+    EXPECT_TRUE(std::regex_match(next_line("^Effective id: "), std::regex("Effective id: [0-9A-F]{10}\r")));
+    EXPECT_TRUE(std::regex_match(next_line("^FH Seq: "), std::regex("FH Seq: ([0-9]+, ){20}\r")));
+    EXPECT_EQ(next_line("detected$"), "nRF24L01 detected");
+    EXPECT_TRUE(std::regex_match(next_line("^ch\\[2\\]="), std::regex("ch\\[2\\]=[0-9]+,  payload\\[2\\]=[0-9]+")));
+    next_line("^payload\\[9\\]=");
+    EXPECT_EQ(next_line("^payload\\[9\\]=").substr(0, 11), "payload[9]=") << "a second packet";
+    EXPECT_TRUE(running());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // End-to-end: the telemetry monitor shows the VODU model's stand-in values, and
 // logging switched on with GEAR fills datalog.bin while the data-log page's
-// bytes-left figure falls.
+// bytes-left figure falls. (The backlight's dimming after its idle time is a
+// headless test of the runner.)
 #include "handset_fixture.h"
 
 #include <fstream>
@@ -28,14 +29,6 @@ protected:
         ASSERT_NE(at, std::string::npos) << model;
         model.replace(at, off.size(), "[datalog]\nswitch=GEAR1\nrate=1 sec\nsource=Ch1\nsource=Ch3\n");
         std::ofstream(path, std::ios::binary | std::ios::trunc) << model;
-    }
-
-    void key(const std::string &name, int times = 1)
-    {
-        for (int i = 0; i < times; i++) {
-            press(name);
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        }
     }
 
     std::string log() const { return read_file(root() + "/datalog.bin"); }
@@ -87,16 +80,6 @@ TEST_F(Services, LoggingOnGearFillsTheLogAndTheBytesLeftFall)
     // logging is off: the log stays as it is
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_EQ(log(), logged);
-}
-
-TEST_F(Services, BacklightDimsAfterTheIdleTimeAndTheNextKeyBringsItBack)
-{
-    ASSERT_TRUE(output().wait_for_line(std::regex("^Radio Channels: "), after(SETTLE))) << output().text();
-    key("Return");  // the splash gives way to the main page: the idle time starts again
-    // the bundled settings dim to 0 after 20 s without a key
-    EXPECT_EQ(next_line("^Brightness: ", std::chrono::seconds(30)), "Brightness: 0");
-    press("Down");
-    EXPECT_EQ(next_line("^Brightness: ", std::chrono::seconds(5)), "Brightness: 5");
 }
 
 }  // namespace

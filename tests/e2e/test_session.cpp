@@ -63,11 +63,7 @@ class FailedSave : public HandsetTest {
 protected:
     void prepare(const std::string &root) override
     {
-        std::string tx = read_file(root + "/tx.ini");
-        const size_t at = tx.find("language=0");
-        ASSERT_NE(at, std::string::npos);
-        tx.replace(at, 10, "language=3");
-        std::ofstream(root + "/tx.ini", std::ios::binary | std::ios::trunc) << tx;
+        const std::string tx = set_missing_language(root);
         fs::create_directory(root + "/tx.ini.tmp");
         changed_ = tx;
     }

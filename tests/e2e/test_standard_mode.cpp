@@ -19,14 +19,6 @@ protected:
     void prepare(const std::string &root) override { start_on_model(root, STANDARD_MODEL); }
 
     // Keys at a person's pace.
-    void key(const std::string &name, int times = 1)
-    {
-        for (int i = 0; i < times; i++) {
-            press(name);
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        }
-    }
-
     // The throttle stick (the left one in mode 2) from the bottom to the middle.
     void throttle_to_middle() { key("q", 5); }
 };

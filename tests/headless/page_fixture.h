@@ -68,6 +68,13 @@ protected:
         hold_button(button, 600);
         GUI_RefreshScreen();
     }
+
+    /* n such presses, or long presses when held. */
+    void keys(int button, int n, bool held = false)
+    {
+        for (int i = 0; i < n; i++)
+            held ? long_press(button) : press(button);
+    }
 };
 
 #endif

@@ -122,6 +122,28 @@ const ScreenObject *SCREEN_Find(const std::string &text)
                         &text);
 }
 
+std::vector<std::string> SCREEN_RowTexts(int row)
+{
+    std::vector<std::string> texts;
+    for (const ScreenObject &s : SCREEN_Row(row))
+        texts.push_back(s.text);
+    return texts;
+}
+
+std::string SCREEN_SelectedText(void)
+{
+    const ScreenObject *s = SCREEN_Selected();
+    return s ? s->text : "<nothing selected>";
+}
+
+std::string SCREEN_TextAt(int x, int y)
+{
+    for (const ScreenObject &s : SCREEN_Walk())
+        if (s.box.x == x && s.box.y == y && !s.hidden)
+            return s.text;
+    return "<none>";
+}
+
 std::vector<ScreenObject> SCREEN_Row(int row)
 {
     std::vector<ScreenObject> widgets;

@@ -38,6 +38,12 @@ const ScreenObject *SCREEN_Find(const std::string &text);
 /* The widgets of list row `row` of the first scrollable that shows it,
    in creation order. */
 std::vector<ScreenObject> SCREEN_Row(int row);
+/* The texts of those widgets, in the same order. */
+std::vector<std::string> SCREEN_RowTexts(int row);
+/* The selected object's text, or "<nothing selected>". */
+std::string SCREEN_SelectedText(void);
+/* The text of the shown object whose box starts at (x, y), or "<none>". */
+std::string SCREEN_TextAt(int x, int y);
 /* One line per object, for failure messages. */
 std::string SCREEN_Describe(void);
 const char *SCREEN_TypeName(GUIType type);

@@ -10,6 +10,8 @@
 #include "buttons.h"
 #include "config/tx.h"
 #include "headless.h"
+#include "runner_fixture.h"
+#include "runner_lines.h"
 #include "saved_globals.h"
 #include "target/zud_orov10/capabilities.h"
 
@@ -163,4 +165,20 @@ TEST_F(Dimmer, OnlyAPressWakesIt)
     Gui.buttons = BUTTON_MASK(BUT_RIGHT);
     HEADLESS_ScanFor(now, 10);
     EXPECT_EQ(HEADLESS_TakeOutput(), "Brightness: 5\n");
+}
+
+/* The whole handset run by the runner on the bundled settings: they dim to
+   0 after 20 s without a key, and the next key brings the light back. */
+using WholeHandsetDimmer = RunnerTest;
+
+TEST_F(WholeHandsetDimmer, DimsAfterTheIdleTimeAndTheNextKeyBringsItBack)
+{
+    ASSERT_TRUE(RUNNER_Start(root().c_str(), out, err)) << contents(err);
+    RunnerLines lines(out);
+    EXPECT_NE(lines.next("^Radio Channels: ", 3000), "(none: ^Radio Channels: )");
+    ASSERT_TRUE(RUNNER_Line("key ENT", 1)); /* the splash gives way to the main page: the idle time starts again */
+    EXPECT_EQ(lines.next("^Brightness: ", 30000), "Brightness: 0");
+    ASSERT_TRUE(RUNNER_Line("key DOWN", 2));
+    EXPECT_EQ(lines.next("^Brightness: ", 5000), "Brightness: 5");
+    EXPECT_EQ(RUNNER_End(), RUNNER_OK) << contents(err);
 }

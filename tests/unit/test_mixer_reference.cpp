@@ -31,127 +31,162 @@ s32 ref_abs(s32 v)
     return v < 0 ? -v : v;
 }
 
-s32 ref_expo_side(u32 v, u32 k)
+/* The curves from their definitions, in wide integers (no step of the
+   formulas comes near their range), every division truncating toward zero
+   where the definitions truncate and nowhere else. */
+using Wide = long long;
+constexpr Wide FULL_SCALE = 10000; /* 100 % on the channel scale */
+
+Wide quot(Wide a, Wide b)
 {
-    const u32 c = ((v * v) / 10000 * v) / 10000;
-    return static_cast<s16>((c * k + (100 - k) * v + 50) / 100);
+    return a / b; /* toward zero */
 }
 
-s32 ref_tangent(const s8 *p, int n, int i)
+Wide within(Wide v, Wide lo, Wide hi)
 {
-    const s32 delta = 200 / (n - 1);
-    if (i == 0)
-        return ((p[1] - p[0]) * 1024) / delta;
-    if (i == n - 1)
-        return ((p[n - 1] - p[n - 2]) * 1024) / delta;
-    const s32 s0 = ((p[i] - p[i - 1]) * 1024) / delta;
-    const s32 s1 = ((p[i + 1] - p[i]) * 1024) / delta;
-    const s32 m = (s0 + s1) / 2;
-    if (s0 == 0 || s1 == 0 || (s0 > 0) != (s1 > 0))
+    return v < lo ? lo : v > hi ? hi : v;
+}
+
+/* Expo of one side on a magnitude v with a positive amount k: the cube
+   scaled back twice, mixed k percent with the line, rounded to the unit. */
+Wide expo_mix(Wide v, Wide k)
+{
+    const Wide cube = quot(quot(v * v, FULL_SCALE) * v, FULL_SCALE);
+    return quot(cube * k + (100 - k) * v + 50, 100);
+}
+
+/* A negative amount bends the other way: the mirror image about full scale. */
+Wide expo_of(Wide x, int points0, int points1)
+{
+    /* the amount is -100 to 100; beyond it counts as the nearest end */
+    const Wide k = within(x < 0 ? points1 : points0, -100, 100);
+    if (k == 0)
+        return x;
+    const Wide v = x < 0 ? -x : x;
+    const Wide y = k > 0 ? expo_mix(v, k) : FULL_SCALE - expo_mix(FULL_SCALE - v, -k);
+    return x < 0 ? -y : y;
+}
+
+/* Zero inside the band of k tenths of a percent; beyond it the line from the
+   band edge (0) to full scale (full scale), kept to the channel range, with
+   the input's sign. */
+Wide deadband_of(Wide x, u8 points0, u8 points1)
+{
+    const Wide k = x < 0 ? points1 : points0;
+    const Wide v = x < 0 ? -x : x;
+    if (v < k * 10)
         return 0;
-    if ((m * 1024) / s0 > 3072)
-        return 3 * s0;
-    if ((m * 1024) / s1 > 3072)
-        return 3 * s1;
-    return m;
+    const Wide line = within(quot((v - FULL_SCALE) * 1000 + (1000 - k) * FULL_SCALE, 1000 - k), 0, FULL_SCALE);
+    return x < 0 ? -line : line;
 }
 
-s32 ref_points(s32 x, const Curve &c, int n)
+/* Straight lines in whole percent between n points placed at ends that are
+   truncated to whole percent; the first segment holding x wins, and above the
+   last (truncated) end the last point holds. */
+Wide linear_of(Wide x, const s8 *points, int n)
 {
-    const s32 step = 20000 / (n - 1);
-    if (!(c.type & CURVE_SMOOTH)) {
-        for (int i = 0; i < n - 1; i++) {
-            const s32 x1 = (i * step - 10000) / 100 * 100;
-            const s32 x2 = ((i + 1) * step - 10000) / 100 * 100;
-            if (x1 <= x && x <= x2)
-                return (c.points[i] + (x - x1) * (c.points[i + 1] - c.points[i]) / (x2 - x1)) * 100;
-        }
-        return c.points[n - 1] * 100;
-    }
-    for (int i = 0; i < n - 1; i++) {
-        const s32 x0 = i * step - 10000;
-        const s32 x1 = i == n - 2 ? 10000 : x0 + step;
-        if (x < x0 || x > x1)
+    const Wide step = quot(2 * FULL_SCALE, n - 1);
+    Wide ends[MAX_POINTS];
+    for (int i = 0; i < n; i++)
+        ends[i] = quot(i * step - FULL_SCALE, 100) * 100;
+    for (int i = 0; i + 1 < n; i++) {
+        if (x < ends[i] || x > ends[i + 1])
             continue;
-        const s32 y0 = c.points[i] * 100;
-        const s32 y1 = c.points[i + 1] * 100;
-        const s32 m0 = ref_tangent(c.points, n, i);
-        const s32 m1 = ref_tangent(c.points, n, i + 1);
-        const s32 h = x1 - x0;
-        const s32 t = ((x - x0) * 1024) / h;
-        const s32 t2 = t * t / 1024;
-        const s32 t3 = t2 * t / 1024;
-        const s32 h00 = 2 * t3 - 3 * t2 + 1024;
-        const s32 h10 = t3 - 2 * t2 + t;
-        const s32 h01 = 3 * t2 - 2 * t3;
-        const s32 h11 = t3 - t2;
-        return (y0 * h00 + (m0 * h10 / 1024) * h + (m1 * h11 / 1024) * h + y1 * h01) / 1024;
+        const Wide rise = points[i + 1] - points[i];
+        return (points[i] + quot((x - ends[i]) * rise, ends[i + 1] - ends[i])) * 100;
+    }
+    return points[n - 1] * 100;
+}
+
+/* The slope at each of the n points in 1/1024 output percent per input
+   percent: the secant at the two ends; inside, the mean of the two secants,
+   flat at an extreme or beside a flat secant, and at most three times either
+   secant. */
+void slopes_of(const s8 *points, int n, Wide *slope)
+{
+    const Wide spacing = quot(200, n - 1);
+    Wide secant[MAX_POINTS];
+    for (int i = 0; i + 1 < n; i++)
+        secant[i] = quot((points[i + 1] - points[i]) * Wide{1024}, spacing);
+    slope[0] = secant[0];
+    slope[n - 1] = secant[n - 2];
+    for (int i = 1; i + 1 < n; i++) {
+        const Wide before = secant[i - 1];
+        const Wide after = secant[i];
+        const Wide mean = quot(before + after, 2);
+        if (before == 0 || after == 0 || (before < 0) != (after < 0))
+            slope[i] = 0;
+        else if (quot(mean * 1024, before) > 3072)
+            slope[i] = 3 * before;
+        else if (quot(mean * 1024, after) > 3072)
+            slope[i] = 3 * after;
+        else
+            slope[i] = mean;
+    }
+}
+
+/* The cubic Hermite spline through the n points with those slopes, each
+   segment a step wide from -100 %, the last one stretched to end at full
+   scale; the basis polynomials in 1/1024 of the segment. */
+Wide smooth_of(Wide x, const s8 *points, int n)
+{
+    x = within(x, -FULL_SCALE, FULL_SCALE);
+    Wide slope[MAX_POINTS];
+    slopes_of(points, n, slope);
+    const Wide step = quot(2 * FULL_SCALE, n - 1);
+    for (int i = 0; i + 1 < n; i++) {
+        const Wide start = i * step - FULL_SCALE;
+        const Wide end = i + 2 == n ? FULL_SCALE : start + step;
+        if (x < start || x > end)
+            continue;
+        const Wide width = end - start;
+        const Wide t = quot((x - start) * 1024, width);
+        const Wide tt = quot(t * t, 1024);
+        const Wide ttt = quot(tt * t, 1024);
+        const Wide start_weight = 2 * ttt - 3 * tt + 1024;
+        const Wide start_slope_weight = ttt - 2 * tt + t;
+        const Wide end_weight = 3 * tt - 2 * ttt;
+        const Wide end_slope_weight = ttt - tt;
+        const Wide sum = points[i] * 100 * start_weight + quot(slope[i] * start_slope_weight, 1024) * width +
+                         quot(slope[i + 1] * end_slope_weight, 1024) * width + points[i + 1] * 100 * end_weight;
+        return quot(sum, 1024);
     }
     return 0;
 }
 
+/* The curve's output: the identity passes any value; every other type first
+   keeps the input to the channel range. */
 s16 ref_curve(s16 xval, const Curve &c)
 {
-    const u32 t = c.type & CURVE_TYPE_MASK;
-    if (t == CURVE_NONE)
+    const u32 type = c.type & CURVE_TYPE_MASK;
+    if (type == CURVE_NONE)
         return xval;
-    const s32 x = ref_clamp(xval, -10000, 10000);
-    const s32 p = c.points[0] * 100;
-    s32 y = x;
-    switch (t) {
-    case CURVE_FIXED:
-        y = 10000;
-        break;
-    case CURVE_MIN_MAX:
-        y = x < p ? -10000 : 10000;
-        break;
-    case CURVE_ZERO_MAX:
-        y = x < p ? 0 : 10000;
-        break;
-    case CURVE_GT_ZERO:
-    case CURVE_ABSVAL:
-        if (x >= p) {
-            const s32 d = 10000 - p;
-            y = d <= 0 ? 0 : (x - p) * 10000 / d;
-        } else if (t == CURVE_GT_ZERO) {
-            y = 0;
-        } else {
-            const s32 d = -p - 10000;
-            y = d >= 0 ? 0 : (x - p) * 10000 / d;
-        }
-        break;
-    case CURVE_LT_ZERO: {
-        const s32 d = -p - 10000;
-        y = (d >= 0 || x > p) ? 0 : (p - x) * 10000 / d;
-        break;
-    }
-    case CURVE_EXPO: {
-        const bool neg = x < 0;
-        const s32 k = ref_clamp(neg ? c.points[1] : c.points[0], -100, 100);
-        if (k == 0)
-            break;
-        const u32 v = static_cast<u32>(ref_abs(x));
-        const s32 e = k > 0 ? ref_expo_side(v, static_cast<u32>(k))
-                            : 10000 - ref_expo_side(10000 - v, static_cast<u32>(-k));
-        y = neg ? -e : e;
-        break;
-    }
-    case CURVE_DEADBAND: {
-        const bool neg = x < 0;
-        const s32 k = static_cast<u8>(neg ? c.points[1] : c.points[0]);
-        if (ref_abs(x) < k * 10) {
-            y = 0;
-            break;
-        }
-        const s32 l = ((ref_abs(x) - 10000) * 1000 + (1000 - k) * 10000) / (1000 - k);
-        y = neg ? -ref_clamp(l, 0, 10000) : ref_clamp(l, 0, 10000);
-        break;
-    }
-    default:
-        if (t >= CURVE_3POINT && t <= CURVE_13POINT)
-            y = ref_points(x, c, static_cast<int>(2 * t) - 15);
-        break;
-    }
+    const Wide x = within(xval, -FULL_SCALE, FULL_SCALE);
+    const Wide threshold = c.points[0] * Wide{100};
+    const Wide above = FULL_SCALE - threshold;  /* the room above the threshold */
+    const Wide below = -threshold - FULL_SCALE; /* minus the room below it */
+    Wide y = x; /* a type no model holds */
+    if (type == CURVE_FIXED)
+        y = FULL_SCALE;
+    else if (type == CURVE_MIN_MAX)
+        y = x < threshold ? -FULL_SCALE : FULL_SCALE;
+    else if (type == CURVE_ZERO_MAX)
+        y = x < threshold ? 0 : FULL_SCALE;
+    else if (type == CURVE_GT_ZERO)
+        y = above <= 0 || x < threshold ? 0 : quot((x - threshold) * FULL_SCALE, above);
+    else if (type == CURVE_LT_ZERO)
+        y = below >= 0 || x > threshold ? 0 : quot((threshold - x) * FULL_SCALE, below);
+    else if (type == CURVE_ABSVAL && x >= threshold)
+        y = above <= 0 ? 0 : quot((x - threshold) * FULL_SCALE, above);
+    else if (type == CURVE_ABSVAL)
+        y = below >= 0 ? 0 : quot((x - threshold) * FULL_SCALE, below);
+    else if (type == CURVE_EXPO)
+        y = expo_of(x, c.points[0], c.points[1]);
+    else if (type == CURVE_DEADBAND)
+        y = deadband_of(x, static_cast<u8>(c.points[0]), static_cast<u8>(c.points[1]));
+    else if (type >= CURVE_3POINT && type <= CURVE_13POINT)
+        y = (c.type & CURVE_SMOOTH) ? smooth_of(x, c.points, static_cast<int>(2 * type) - 15)
+                                    : linear_of(x, c.points, static_cast<int>(2 * type) - 15);
     return static_cast<s16>(y);
 }
 

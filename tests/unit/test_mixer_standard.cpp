@@ -37,23 +37,12 @@ constexpr int GYRO = GYROOUTPUT_GEAR;
 
 /* Works in a scratch copy of the bundled filesystem; the records and the
    protocol table are put back at the end. */
-class StdMixer : public GlobalsTest {
+class StdMixer : public RootCopyTest {
 protected:
-    char old_cwd[4096] = {};
-    std::optional<ScratchDir> scratch;
-    std::vector<ProtoCmdFunc> saved_cmds;
-
     void SetUp() override
     {
-        ASSERT_NE(getcwd(old_cwd, sizeof old_cwd), nullptr);
-        scratch.emplace("std-mixer");
-        const std::string copy = std::string("cp -r ") + VELMORA_SOURCE_DIR + "/filesystem/zere10/. .";
-        ASSERT_EQ(system(copy.c_str()), 0);
-        CONFIG_LoadTx();
-        for (int p = 0; p < PROTOCOL_COUNT; p++)
-            saved_cmds.push_back(PROTOCOL_SetCmds(static_cast<enum Protocols>(p), nullptr));
-        for (int p = 0; p < PROTOCOL_COUNT; p++)
-            PROTOCOL_SetCmds(static_cast<enum Protocols>(p), saved_cmds[p]);
+        enter_root_copy("std-mixer");
+        keep_protocol_table();
         memset(&mapped_std_channels, 0, sizeof mapped_std_channels);
         clear_model(1);
         HEADLESS_Reset();
@@ -62,7 +51,7 @@ protected:
     void TearDown() override
     {
         memset(&mapped_std_channels, 0, sizeof mapped_std_channels);
-        MODELTEST_TearDown(saved_cmds, old_cwd, scratch);
+        RootCopyTest::TearDown();
     }
 
     /* The standard template laid over a cleared helicopter of 8 channels

@@ -35,26 +35,15 @@ constexpr int NUM_BUNDLED = 30;  /* then default models, free for new ones */
 
 /* Works in a scratch copy of the filesystem root with every radio module
    present; the record and the protocol table are put back at the end. */
-class ModelWrite : public GlobalsTest {
+class ModelWrite : public RootCopyTest {
 protected:
-    char old_cwd[4096] = {};
-    std::optional<ScratchDir> scratch;
-    std::vector<ProtoCmdFunc> saved_cmds;
-
     void SetUp() override
     {
-        ASSERT_NE(getcwd(old_cwd, sizeof old_cwd), nullptr);
-        scratch.emplace("model-write");
-        const std::string copy = std::string("cp -r ") + VELMORA_SOURCE_DIR + "/filesystem/zere10/. .";
-        ASSERT_EQ(system(copy.c_str()), 0);
-        CONFIG_LoadTx();
+        enter_root_copy("model-write");
         for (auto &pin : Transmitter.module_enable)
             pin.port = 1;
         Transmitter.module_poweramp = 0x0F;
-        for (int p = 0; p < PROTOCOL_COUNT; p++)
-            saved_cmds.push_back(PROTOCOL_SetCmds(static_cast<enum Protocols>(p), nullptr));
-        for (int p = 0; p < PROTOCOL_COUNT; p++)
-            PROTOCOL_SetCmds(static_cast<enum Protocols>(p), saved_cmds[p]);
+        keep_protocol_table();
         TELEMETRY_SetType(TELEM_VODU);
         clear_model(1);
         HEADLESS_Reset();
@@ -63,7 +52,7 @@ protected:
     void TearDown() override
     {
         PROTOCOL_DeInit();
-        MODELTEST_TearDown(saved_cmds, old_cwd, scratch);
+        RootCopyTest::TearDown();
     }
 
     static std::string bundled(int num)

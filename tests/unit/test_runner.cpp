@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdio>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "png_file.h"
 #include "protocol/protocol.h"
 #include "runner.h"
+#include "runner_fixture.h"
 #include "scratch.h"
 #include "startup_fixture.h"
 #include "telemetry.h"
@@ -40,92 +42,7 @@
 
 namespace {
 
-std::string contents(FILE *fh)
-{
-    fflush(fh);
-    rewind(fh);
-    std::string text;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, fh)) > 0)
-        text.append(buf, n);
-    return text;
-}
-
-class Runner : public StartupTest {
-protected:
-    void SetUp() override
-    {
-        StartupTest::SetUp();
-        out = tmpfile();
-        err = tmpfile();
-        ASSERT_TRUE(out && err);
-    }
-    void TearDown() override
-    {
-        fclose(out);
-        fclose(err);
-        CONTROL_Reset();
-        StartupTest::TearDown();
-    }
-    std::string root() const { return scratch.path() + "/filesystem/zere10"; }
-
-    /* Runs the program in this process on the script (given on standard input). */
-    int run_args(std::vector<std::string> args, const std::string &script = "")
-    {
-        args.insert(args.begin(), "velmora-run");
-        std::vector<char *> argv;
-        for (std::string &arg : args)
-            argv.push_back(arg.data());
-        FILE *in = fmemopen(const_cast<char *>(script.data()), script.size(), "r");
-        const int status = RUNNER_Main(static_cast<int>(argv.size()), argv.data(), in, out, err);
-        fclose(in);
-        return status;
-    }
-    int run(const std::string &script) { return run_args({"--root", root(), "--script", "-"}, script); }
-
-    /* Runs the script in this process as run does and lets look see the
-       handset as the script left it, before the end of the run leaves its
-       page. */
-    int run_and_look(const std::string &script, const std::function<void()> &look)
-    {
-        if (!RUNNER_Start(root().c_str(), out, err))
-            return RUNNER_USAGE;
-        FILE *in = fmemopen(const_cast<char *>(script.data()), script.size(), "r");
-        RUNNER_Script(in);
-        fclose(in);
-        look();
-        return RUNNER_End();
-    }
-
-    /* The bundled model the handset starts on. */
-    void start_on_model(int num)
-    {
-        std::string tx = read_file(tx_path());
-        const size_t at = tx.find("current_model=");
-        tx.replace(at, tx.find('\n', at) - at, "current_model=" + std::to_string(num));
-        write_file(tx_path(), tx);
-    }
-
-    /* Undoes a run, so that the next one starts afresh. */
-    static void restart()
-    {
-        HEADLESS_UndoStartup();
-        CONTROL_Reset();
-        HEADLESS_Reset();
-        HEADLESS_SetClock(5000);
-    }
-
-    static void clear(FILE *fh)
-    {
-        fflush(fh);
-        ASSERT_EQ(ftruncate(fileno(fh), 0), 0);
-        rewind(fh);
-    }
-
-    FILE *out = nullptr;
-    FILE *err = nullptr;
-};
+using Runner = RunnerTest;
 
 /* A low receiver voltage, sent again and again as a receiver would, sounds
    the model's alarm on it with its own tune. The bundled model's alarm on
@@ -520,6 +437,22 @@ TEST_F(Runner, LoopsInPlaceOfTheMainLoopTakeTheScriptsLines)
         if (c.saved && c.printed != CALIBRATED) {
             EXPECT_EQ(tx.substr(calibration), bundled.substr(calibration));
         }
+    }
+}
+
+/* The stick calibration carried through by the script: the six sticks and
+   knobs moved to both ends between its two ENTERs print their six lines. */
+TEST_F(Runner, SticksCalibratedByInputLinesPrintTheirSixLines)
+{
+    std::string script = TO_CALIBRATION + "key ENT\n"; /* centred; now to their ends */
+    for (const char *input : {"ELE", "THR", "RUD", "AIL", "AUX4", "AUX5"})
+        script += std::string("input ") + input + " 100\nwait 100\ninput " + input + " -100\nwait 100\n";
+    script += "key ENT\nwait 300\nkey ENT\nwait 300\n"; /* done, then back to the transmitter page */
+    EXPECT_EQ(run(script), RUNNER_OK) << contents(err);
+    const std::string printed = contents(out);
+    for (int input = 1; input <= 6; input++) {
+        const std::regex line("(^|\n)Input " + std::to_string(input) + ": Max: [0-9]+ Min: [0-9]+ Zero: [0-9]+\n");
+        EXPECT_TRUE(std::regex_search(printed, line)) << printed;
     }
 }
 

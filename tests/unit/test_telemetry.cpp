@@ -14,6 +14,7 @@
 #include "config/model.h"
 #include "config/tx.h"
 #include "headless.h"
+#include "started_tunes.h"
 #include "saved_globals.h"
 #include "scratch.h"
 #include "music.h"
@@ -353,15 +354,6 @@ protected:
         watch_all(0, 0, 0);
     }
 
-    /* Tunes started since the last call, by number. */
-    static std::vector<int> tunes()
-    {
-        std::vector<int> out;
-        const std::string text = HEADLESS_TakeOutput();
-        for (size_t pos = 0; (pos = text.find("beep\n", pos)) != std::string::npos; pos += 5)
-            out.push_back(MUSIC_GetTune()->notes[0].duration - 1);
-        return out;
-    }
 
     ScratchDir scratch{"telem"};
     u32 now = 0;
@@ -382,11 +374,11 @@ TEST_F(TelemetryAlarm, SoundsAtTheSecondLookAndPlaysItsSlotsTune)
         look(TELEM_NUM_ALARMS);
         EXPECT_TRUE(TELEMETRY_HasAlarm(TELEM_VODU_RPM1)) << "slot " << i;
         EXPECT_FALSE(TELEMETRY_HasAlarm(TELEM_VODU_RPM2));
-        EXPECT_EQ(tunes(), std::vector<int>{MUSIC_TELEMALARM1 + i}) << "slot " << i;
+        EXPECT_EQ(started_tunes(), std::vector<int>{MUSIC_TELEMALARM1 + i}) << "slot " << i;
         Telemetry.p.vodu.rpm[0] = 99;
         look(2 * TELEM_NUM_ALARMS);
         EXPECT_FALSE(TELEMETRY_HasAlarm(TELEM_VODU_RPM1)) << "slot " << i;
-        tunes();
+        started_tunes();
     }
 }
 
@@ -456,12 +448,12 @@ TEST_F(TelemetryAlarm, SoundingSlotsShareOneTwoSecondRepeat)
     Model.telem_alarm_val[1] = Model.telem_alarm_val[3] = 50;
     look(2 * TELEM_NUM_ALARMS);
     ASSERT_TRUE(TELEMETRY_HasAlarm(TELEM_VODU_TEMP1) && TELEMETRY_HasAlarm(TELEM_VODU_TEMP3));
-    tunes();
+    started_tunes();
     std::vector<u32> times;
     std::vector<int> played;
     for (int n = 0; n < 100; n++) {
         look();
-        for (int tune : tunes()) {
+        for (int tune : started_tunes()) {
             times.push_back(now);
             played.push_back(tune);
         }
@@ -484,7 +476,7 @@ TEST_F(TelemetryAlarm, NoValueOrNoTelemetryStopsTheAlarms)
     EXPECT_TRUE(TELEMETRY_HasAlarm(TELEM_VODU_VOLT3));
     look(70, false);
     EXPECT_FALSE(TELEMETRY_HasAlarm(TELEM_VODU_VOLT3)) << "nothing received for more than 10 s";
-    tunes();
+    started_tunes();
     look(2 * TELEM_NUM_ALARMS);
     EXPECT_TRUE(TELEMETRY_HasAlarm(TELEM_VODU_VOLT3)) << "telemetry back";
     Telemetry.p.vodu.volt[2] = 0;

@@ -15,6 +15,7 @@
 #include "config/model.h"
 #include "config/tx.h"
 #include "headless.h"
+#include "started_tunes.h"
 #include "scratch.h"
 #include "mixer.h"
 #include "music.h"
@@ -88,15 +89,6 @@ protected:
         now += ms;
     }
 
-    /* Tunes started since the last call, by number. */
-    static std::vector<int> tunes()
-    {
-        std::vector<int> out;
-        const std::string text = HEADLESS_TakeOutput();
-        for (size_t pos = 0; (pos = text.find("beep\n", pos)) != std::string::npos; pos += 5)
-            out.push_back(MUSIC_GetTune()->notes[0].duration - 1);
-        return out;
-    }
 
     static void setup_timer(u8 i, enum TimerType type, u8 src, u16 seconds = 0, u32 val = 0)
     {
@@ -174,7 +166,7 @@ TEST_F(TimerTest, EveryTypeCounts)
         set_source(SWITCH, 10000);
         run(10000);
         EXPECT_EQ(TIMER_GetValue(1), c.expected) << c.what;
-        tunes();
+        started_tunes();
     }
     EXPECT_EQ(Model.timer[1].val, 0u) << "only the permanent type writes its value";
 }
@@ -341,7 +333,7 @@ protected:
         std::vector<std::pair<s32, int>> out;
         while (TIMER_GetValue(i) > until) {
             run(100);
-            for (int tune : tunes())
+            for (int tune : started_tunes())
                 out.emplace_back(TIMER_GetValue(i), tune);
         }
         return out;
@@ -392,7 +384,7 @@ TEST_F(CountDown, ProportionalPassesTheSameMarks)
     std::vector<std::pair<s32, int>> out;
     while (TIMER_GetValue(0) > -11000) {
         run(100);
-        for (int tune : tunes())
+        for (int tune : started_tunes())
             out.emplace_back(TIMER_GetValue(0), tune);
     }
     EXPECT_EQ(out, (std::vector<std::pair<s32, int>>{
@@ -413,7 +405,7 @@ protected:
         run(100);
         touched = now;
         Gui.buttons = 0;
-        tunes();
+        started_tunes();
     }
 
     /* Times since the last use at which the shutdown tune played. */
@@ -422,7 +414,7 @@ protected:
         std::vector<u32> out;
         for (u32 t = 0; t < ms; t += 100) {
             run(100);
-            for (int tune : tunes()) {
+            for (int tune : started_tunes()) {
                 EXPECT_EQ(tune, MUSIC_SHUTDOWN);
                 out.push_back(now - touched);
             }

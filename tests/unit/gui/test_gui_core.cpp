@@ -74,12 +74,6 @@ protected:
         return GUI_CreateLabelBox(&labels[i], 0, y, 60, 9, &Display.font[STYLE_DEFAULT], nullptr, nullptr, text);
     }
 
-    static std::string selected_text()
-    {
-        const ScreenObject *s = SCREEN_Selected();
-        return s ? s->text : "(none)";
-    }
-
     /* Selects the object whose text is text (none for ""). */
     static void select(const std::string &text)
     {
@@ -125,7 +119,7 @@ TEST_F(GuiCore, SelectionSkipsHiddenAndUnselectableAndWrapsBothWays)
         SCOPED_TRACE(std::string(c.from) + " key " + std::to_string(c.key));
         select(c.from);
         tap(c.key);
-        EXPECT_EQ(selected_text(), c.to) << SCREEN_Describe();
+        EXPECT_EQ(SCREEN_SelectedText(), c.to) << SCREEN_Describe();
     }
 }
 
@@ -135,14 +129,14 @@ TEST_F(GuiCore, MovesHappenOnReleaseAndLongPressesMoveNothing)
     pressable(1, 10, "B");
     select("A");
     down(BUT_DOWN);
-    EXPECT_EQ(selected_text(), "A");  /* the press is taken, nothing moves yet */
+    EXPECT_EQ(SCREEN_SelectedText(), "A");  /* the press is taken, nothing moves yet */
     up(BUT_DOWN);
-    EXPECT_EQ(selected_text(), "B");
+    EXPECT_EQ(SCREEN_SelectedText(), "B");
 
     hold_button(BUT_DOWN, 750);  /* long presses, then a release that had them */
-    EXPECT_EQ(selected_text(), "B");
+    EXPECT_EQ(SCREEN_SelectedText(), "B");
     hold_button(BUT_UP, 600);
-    EXPECT_EQ(selected_text(), "B");
+    EXPECT_EQ(SCREEN_SelectedText(), "B");
 }
 
 TEST_F(GuiCore, SelectionChangesAreNotifiedAndExitDropsTheSelection)
@@ -181,7 +175,7 @@ TEST_F(GuiCore, EnterPressesOnPressAndReleasesOnRelease)
     /* a button acts on the release, once */
     presses = {};
     tap(BUT_DOWN);
-    ASSERT_EQ(selected_text(), "Ok");
+    ASSERT_EQ(SCREEN_SelectedText(), "Ok");
     down(BUT_ENTER);
     EXPECT_TRUE(presses.log.empty());
     EXPECT_EQ(objTOUCHED, &buttons[0].header);
@@ -201,7 +195,7 @@ TEST_F(GuiCore, ASecondObjectIsNotPressedWhileTheFirstWaitsForItsRelease)
     select("A");
     down(BUT_ENTER);  /* A waits for its release */
     tap(BUT_DOWN);    /* a key pressed meanwhile still moves the selection */
-    ASSERT_EQ(selected_text(), "B");
+    ASSERT_EQ(SCREEN_SelectedText(), "B");
     up(BUT_ENTER);    /* not the selection's release: nothing */
     tap(BUT_ENTER);   /* B is not pressed while A waits */
     EXPECT_EQ(presses.log, (std::vector<std::string>{"A down"}));
@@ -230,14 +224,14 @@ TEST_F(GuiCore, ADialogConfinesTheKeysToItsButtons)
     pressable(1, 10, "B");
     select("A");
     GUI_CreateDialog(&gui_dialog, 0, 5, 128, 50, "T", nullptr, dialog_done, dtOkCancel, const_cast<char *>("Sure?"));
-    EXPECT_EQ(selected_text(), "Cancel");  /* the default button */
+    EXPECT_EQ(SCREEN_SelectedText(), "Cancel");  /* the default button */
     const char *const walk[] = {"Ok", "Cancel", "Ok"};
     for (const char *expected : walk) {
         tap(BUT_DOWN);
-        EXPECT_EQ(selected_text(), expected);
+        EXPECT_EQ(SCREEN_SelectedText(), expected);
     }
     tap(BUT_UP);
-    EXPECT_EQ(selected_text(), "Cancel");
+    EXPECT_EQ(SCREEN_SelectedText(), "Cancel");
     tap(BUT_LEFT);  /* other keys are not given to the page */
     EXPECT_TRUE(presses.log.empty());
 
@@ -249,11 +243,11 @@ TEST_F(GuiCore, ADialogConfinesTheKeysToItsButtons)
 
     GUI_CreateDialog(&gui_dialog, 0, 5, 128, 50, "T", nullptr, dialog_done, dtOkCancel, const_cast<char *>("Sure?"));
     tap(BUT_UP);
-    ASSERT_EQ(selected_text(), "Ok");
+    ASSERT_EQ(SCREEN_SelectedText(), "Ok");
     tap(BUT_ENTER);
     EXPECT_EQ(dialog_results, (std::vector<u8>{0, 1}));
     tap(BUT_DOWN);  /* the page has the keys again */
-    EXPECT_EQ(selected_text(), "A");
+    EXPECT_EQ(SCREEN_SelectedText(), "A");
 }
 
 TEST_F(GuiCore, AModalObjectConfinesTheWalksToItselfAndWhatFollows)
@@ -265,14 +259,14 @@ TEST_F(GuiCore, AModalObjectConfinesTheWalksToItselfAndWhatFollows)
     const char *const down_walk[] = {"M", "C", "M"};
     for (const char *expected : down_walk) {
         tap(BUT_DOWN);
-        EXPECT_EQ(selected_text(), expected);
+        EXPECT_EQ(SCREEN_SelectedText(), expected);
     }
     tap(BUT_UP);
-    EXPECT_EQ(selected_text(), "C");  /* wraps to the bottom without reaching A */
+    EXPECT_EQ(SCREEN_SelectedText(), "C");  /* wraps to the bottom without reaching A */
     GUI_SetHidden(modal, 1);          /* a hidden modal object confines nothing */
     EXPECT_EQ(GUI_IsModal(), nullptr);
     tap(BUT_DOWN);                    /* wraps to the top of the page */
-    EXPECT_EQ(selected_text(), "A");
+    EXPECT_EQ(SCREEN_SelectedText(), "A");
 }
 
 TEST_F(GuiCore, RemovingRaisesTheFullRedrawAndAHierarchyFromItsObject)

@@ -98,12 +98,6 @@ protected:
         return &page.list;
     }
 
-    static std::string selected_text()
-    {
-        const ScreenObject *s = SCREEN_Selected();
-        return s ? s->text : "(none)";
-    }
-
     static void select(const std::string &text)
     {
         const ScreenObject *s = SCREEN_Find(text);
@@ -122,7 +116,7 @@ protected:
             const Step &s = steps[i];
             tap(s.key);
             SCOPED_TRACE("step " + std::to_string(i) + ": " + (s.key == BUT_DOWN ? "DOWN" : "UP"));
-            EXPECT_EQ(selected_text(), s.selected) << SCREEN_Describe();
+            EXPECT_EQ(SCREEN_SelectedText(), s.selected) << SCREEN_Describe();
             EXPECT_EQ(page.list.cur_row, s.cur_row);
         }
     }
@@ -176,10 +170,10 @@ TEST_F(ScrollableTest, UpOnTheTopRowOfRowsFiveToEightShowsRowFour)
     build(10);
     GUI_SetSelected(GUI_ShowScrollableRowCol(&page.list, 5, 0));
     ASSERT_EQ(page.list.cur_row, 5);
-    ASSERT_EQ(selected_text(), "R5a");
+    ASSERT_EQ(SCREEN_SelectedText(), "R5a");
     tap(BUT_UP);
     EXPECT_EQ(page.list.cur_row, 4);
-    EXPECT_EQ(selected_text(), "R4b");
+    EXPECT_EQ(SCREEN_SelectedText(), "R4b");
 }
 
 TEST_F(ScrollableTest, ASlotReusedByTheRowThatCameInStillTakesTheSelection)
@@ -193,7 +187,7 @@ TEST_F(ScrollableTest, ASlotReusedByTheRowThatCameInStillTakesTheSelection)
     std::vector<std::string> seen;
     for (int i = 0; i < 11; i++) {
         tap(BUT_DOWN);
-        seen.push_back(selected_text());
+        seen.push_back(SCREEN_SelectedText());
     }
     EXPECT_EQ(notices, 11);  /* every move is one, also into a reused slot */
     EXPECT_EQ(seen, (std::vector<std::string>{"R0a", "R1a", "R2a", "R3a", "R4a", "R5a", "R6a", "R7a", "R8a", "R9a",
@@ -201,7 +195,7 @@ TEST_F(ScrollableTest, ASlotReusedByTheRowThatCameInStillTakesTheSelection)
     seen.clear();
     for (int i = 0; i < 10; i++) {
         tap(BUT_UP);
-        seen.push_back(selected_text());
+        seen.push_back(SCREEN_SelectedText());
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"R9a", "R8a", "R7a", "R6a", "R5a", "R4a", "R3a", "R2a", "R1a", "R0a"}));
 }
@@ -279,7 +273,7 @@ TEST_F(ScrollableTest, PositionCodesComeBackToTheSamePlace)
     GUI_RemoveAllObjects();
     build(10);
     GUI_SetSelected(GUI_ShowScrollableRowOffset(&page.list, code));
-    EXPECT_EQ(selected_text(), "R5b");
+    EXPECT_EQ(SCREEN_SelectedText(), "R5b");
     EXPECT_EQ(page.list.cur_row, 2);
 }
 
@@ -304,7 +298,7 @@ TEST_F(ScrollableTest, ACodeFromALongerListStillShowsAndSelectsRows)
         ASSERT_NE(obj, nullptr);
         GUI_SetSelected(obj);
         EXPECT_EQ(page.list.cur_row, c.cur_row);
-        EXPECT_EQ(selected_text(), c.selected);
+        EXPECT_EQ(SCREEN_SelectedText(), c.selected);
         GUI_RemoveAllObjects();
     }
 }
@@ -318,7 +312,7 @@ TEST_F(ScrollableTest, RowsOfDifferentHeightsAreAllVisitedInOrder)
     std::vector<std::string> down, up;
     for (int i = 0; i < 10; i++) {
         tap(BUT_DOWN);
-        down.push_back(selected_text());
+        down.push_back(SCREEN_SelectedText());
         /* never more row units than fit */
         int units = 0;
         for (int r = 0; r < page.list.visible_rows; r++)
@@ -327,7 +321,7 @@ TEST_F(ScrollableTest, RowsOfDifferentHeightsAreAllVisitedInOrder)
     }
     for (int i = 0; i < 9; i++) {
         tap(BUT_UP);
-        up.push_back(selected_text());
+        up.push_back(SCREEN_SelectedText());
     }
     EXPECT_EQ(down, (std::vector<std::string>{"R0a", "R1a", "R2a", "R3a", "R4a", "R5a", "R6a", "R7a", "R8a",
                                               "R9a"}));
@@ -338,7 +332,7 @@ TEST_F(ScrollableTest, EnterPressesTheSelectedRowWidget)
 {
     build(10);
     GUI_SetSelected(GUI_ShowScrollableRowCol(&page.list, 6, 1));
-    ASSERT_EQ(selected_text(), "R6b");
+    ASSERT_EQ(SCREEN_SelectedText(), "R6b");
     down(BUT_ENTER);
     EXPECT_EQ(objTOUCHED, objSELECTED);
     up(BUT_ENTER);

@@ -60,11 +60,6 @@ protected:
         ASSERT_NE(o, nullptr) << text << "\n" << SCREEN_Describe();
         GUI_SetSelected(const_cast<guiObject_t *>(o->obj));
     }
-    static std::string selected_text()
-    {
-        const ScreenObject *o = SCREEN_Selected();
-        return o ? o->text : "<nothing selected>";
-    }
 };
 
 #endif

@@ -43,19 +43,6 @@ protected:
     }
 
     static std::string label(int ch) { return MIXPAGE_ChanNameProtoCB(nullptr, MIXPAGE_Data(ch)); }
-    static std::string selected_text()
-    {
-        const ScreenObject *o = SCREEN_Selected();
-        return o ? o->text : "<nothing selected>";
-    }
-    /* The text of the object at (x, y), or "<none>". */
-    static std::string text_at(int x, int y)
-    {
-        for (const ScreenObject &o : SCREEN_Walk())
-            if (o.box.x == x && o.box.y == y && !o.hidden)
-                return o.text;
-        return "<none>";
-    }
     static struct Mixer mixer(int src, int dest, int sw = 0)
     {
         struct Mixer m = {};

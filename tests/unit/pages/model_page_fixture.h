@@ -119,19 +119,6 @@ protected:
         GUI_RefreshScreen();
     }
 
-    static std::vector<std::string> row_texts(int r)
-    {
-        std::vector<std::string> v;
-        for (const ScreenObject &o : SCREEN_Row(r))
-            v.push_back(o.text);
-        return v;
-    }
-
-    static std::string selected_text()
-    {
-        const ScreenObject *o = SCREEN_Selected();
-        return o ? o->text : "<nothing selected>";
-    }
 
     /* The header's text: the label at the top left. */
     static std::string header_text()

@@ -17,11 +17,6 @@ protected:
         GUI_RefreshScreen();
     }
     /* The key tapped n times. */
-    void presses(int button, int n)
-    {
-        for (int i = 0; i < n; i++)
-            press(button);
-    }
     /* The texts of every shown object, in list order. */
     static std::vector<std::string> shown_texts()
     {
@@ -32,13 +27,6 @@ protected:
         return v;
     }
     /* The texts of the widgets of list row `row`, in creation order. */
-    static std::vector<std::string> row_texts(int row)
-    {
-        std::vector<std::string> v;
-        for (const ScreenObject &o : SCREEN_Row(row))
-            v.push_back(o.text);
-        return v;
-    }
     /* Mixer i of channel ch in list order, or none. */
     static struct Mixer *mixer_of(int ch, int i)
     {

@@ -43,19 +43,6 @@ protected:
         table_[id] = {init, event, exit, PAGE_NAMES[id]};
     }
 
-    static std::string selected_text()
-    {
-        const ScreenObject *o = SCREEN_Selected();
-        return o ? o->text : "<nothing selected>";
-    }
-    /* The text of the shown object at (x, y), or "<none>". */
-    static std::string text_at(int x, int y)
-    {
-        for (const ScreenObject &o : SCREEN_Walk())
-            if (o.box.x == x && o.box.y == y && !o.hidden)
-                return o.text;
-        return "<none>";
-    }
     /* The page's curve graph as the screen shows it now, or none. */
     static const ScreenObject *graph()
     {

@@ -67,13 +67,6 @@ protected:
     }
 
     /* The texts of list row r's widgets, in the order they were made. */
-    static std::vector<std::string> row(int r)
-    {
-        std::vector<std::string> texts;
-        for (const ScreenObject &o : SCREEN_Row(r))
-            texts.push_back(o.text);
-        return texts;
-    }
 
     /* The live label at (x, y), or none. */
     static const guiLabel *label_at(int x, int y)

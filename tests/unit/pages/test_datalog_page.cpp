@@ -62,19 +62,6 @@ protected:
         GUI_RefreshScreen();
     }
 
-    static std::vector<std::string> row_texts(int r)
-    {
-        std::vector<std::string> v;
-        for (const ScreenObject &o : SCREEN_Row(r))
-            v.push_back(o.text);
-        return v;
-    }
-
-    static std::string selected_text()
-    {
-        const ScreenObject *o = SCREEN_Selected();
-        return o ? o->text : "<nothing selected>";
-    }
 
     /* The text over the header: the free space. */
     static std::string bytes_left_text()
@@ -126,8 +113,8 @@ TEST_F(DatalogPage, RowsFromFirstToLast)
     const std::vector<std::vector<std::string>> first = {
         {"Enable", "None"}, {"Reset"}, {"Rate", "1 sec"}, {"Select", "None"}};
     for (int r = 0; r < 4; r++)
-        EXPECT_EQ(row_texts(r), first[r]) << r << "\n" << SCREEN_Describe();
-    ASSERT_EQ(selected_text(), "None") << "the enable switch is focused";
+        EXPECT_EQ(SCREEN_RowTexts(r), first[r]) << r << "\n" << SCREEN_Describe();
+    ASSERT_EQ(SCREEN_SelectedText(), "None") << "the enable switch is focused";
 
     /* DOWN walks every row; each source row names its source */
     for (int r = 1; r < NUM_ROWS; r++) {
@@ -139,7 +126,7 @@ TEST_F(DatalogPage, RowsFromFirstToLast)
             continue;
         const int idx = r - ROW_SOURCE;
         const char *state = idx == 1 || idx == DLOG_GPSTIME ? "On" : "Off";
-        EXPECT_EQ(row_texts(r), (std::vector<std::string>{source_name(idx), state})) << r;
+        EXPECT_EQ(SCREEN_RowTexts(r), (std::vector<std::string>{source_name(idx), state})) << r;
     }
     struct Named {
         int idx;
@@ -155,7 +142,7 @@ TEST_F(DatalogPage, RowsFromFirstToLast)
         if (o.row >= 0 && (o.type == Button || o.type == TextSelect))
             rows.push_back(o.row);
     EXPECT_EQ(rows, (std::vector<int>{NUM_ROWS - 4, NUM_ROWS - 3, NUM_ROWS - 2, NUM_ROWS - 1}));
-    EXPECT_EQ(row_texts(NUM_ROWS - 1), (std::vector<std::string>{"GPS Time", "On"}));
+    EXPECT_EQ(SCREEN_RowTexts(NUM_ROWS - 1), (std::vector<std::string>{"GPS Time", "On"}));
 }
 
 TEST_F(DatalogPage, EachRowsEffectOnTheSettingsAndTheSchedule)
@@ -215,7 +202,7 @@ TEST_F(DatalogPage, AllSetsTheExistingSourcesOnlyAndNoneClearsThem)
     focus(ROW_SOURCE + 2);
     focus(ROW_SELECT);  /* rows 3 to 6 shown */
     press(BUT_RIGHT);
-    ASSERT_EQ(selected_text(), "All");
+    ASSERT_EQ(SCREEN_SelectedText(), "All");
     tap(BUT_ENTER);
     EXPECT_EQ(mask(), (std::vector<u8>{0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x07}));
     EXPECT_EQ(DATALOG_GetSize(Model.datalog.source), 96);
@@ -228,16 +215,16 @@ TEST_F(DatalogPage, AllSetsTheExistingSourcesOnlyAndNoneClearsThem)
     GUI_RefreshScreen();
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/datalog_all.txt"));
     press(BUT_LEFT);
-    ASSERT_EQ(selected_text(), "None");
+    ASSERT_EQ(SCREEN_SelectedText(), "None");
     press(BUT_ENTER);
     EXPECT_EQ(mask(), std::vector<u8>(9, 0));
     for (int r = ROW_SOURCE; r < ROW_SOURCE + 3; r++)
-        EXPECT_EQ(row_texts(r)[1], "Off") << r;
+        EXPECT_EQ(SCREEN_RowTexts(r)[1], "Off") << r;
     /* the choice starts at None whenever the page opens */
     press(BUT_RIGHT);
     open();
     focus(ROW_SELECT);
-    EXPECT_EQ(selected_text(), "None");
+    EXPECT_EQ(SCREEN_SelectedText(), "None");
 }
 
 TEST_F(DatalogPage, SelectionLockedWhileLogging)
@@ -342,7 +329,7 @@ TEST_F(DatalogPage, ResetClearsTheLogAndShowsTheWholeFile)
     open();
     EXPECT_EQ(bytes_left_text(), bytes_left(LOG_SIZE - used));
     focus(ROW_RESET);
-    ASSERT_EQ(selected_text(), "Reset");
+    ASSERT_EQ(SCREEN_SelectedText(), "Reset");
     press(BUT_ENTER);
     EXPECT_EQ(bytes_left_text(), bytes_left(LOG_SIZE)) << "shown at once";
     EXPECT_EQ(DATALOG_Remaining(), LOG_SIZE);

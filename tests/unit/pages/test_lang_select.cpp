@@ -9,18 +9,10 @@
 #include "config/tx.h"
 #include "misc_page_fixture.h"
 #include "pages/common/_lang_select.h"
+#include "page_return.h"
 #include "screen_model.h"
 
 namespace {
-
-int returned;
-int returned_with;
-
-void return_page(int page)
-{
-    returned++;
-    returned_with = page;
-}
 
 class LangSelect : public MiscPageTest {
 protected:

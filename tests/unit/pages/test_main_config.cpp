@@ -42,13 +42,13 @@ TEST_F(MainConfig, BoxSourceStepsFromNoneStraightToTheFirstTimer)
 {
     put(0, ELEM_SMALLBOX, 40, 32, 0);
     open_page(PAGEID_MAINCFG);
-    EXPECT_EQ(selected_text(), "None");
+    EXPECT_EQ(SCREEN_SelectedText(), "None");
     press(BUT_RIGHT);
     EXPECT_EQ(el(0)->src, 3);
-    EXPECT_EQ(selected_text(), "Timer1");
+    EXPECT_EQ(SCREEN_SelectedText(), "Timer1");
     press(BUT_LEFT);
     EXPECT_EQ(el(0)->src, 0);
-    EXPECT_EQ(selected_text(), "None");
+    EXPECT_EQ(SCREEN_SelectedText(), "None");
 }
 
 TEST_F(MainConfig, SourceSelectorsStepSinglyWithoutWrap)
@@ -81,10 +81,10 @@ TEST_F(MainConfig, DeleteMarkerRemovesTheElementAndTheLaterOnesMoveUp)
     put(2, ELEM_BATTERY, 102, 1);
     open_page(PAGEID_MAINCFG);
     press(BUT_LEFT);
-    EXPECT_EQ(selected_text(), "Delete");
+    EXPECT_EQ(SCREEN_SelectedText(), "Delete");
     EXPECT_EQ(el(0)->src, 0) << "the marker is not stored in the model";
     press(BUT_RIGHT);
-    EXPECT_EQ(selected_text(), "None");
+    EXPECT_EQ(SCREEN_SelectedText(), "None");
     press(BUT_LEFT);
     press(BUT_ENTER);
     EXPECT_EQ(MAINPAGE_NumElems(), 2);
@@ -101,14 +101,14 @@ TEST_F(MainConfig, LeavingWithoutDeleteKeepsTheElement)
     put(0, ELEM_BAR, 90, 16, 0);
     open_page(PAGEID_MAINCFG);
     press(BUT_LEFT);
-    EXPECT_EQ(selected_text(), "Delete");
+    EXPECT_EQ(SCREEN_SelectedText(), "Delete");
     press(BUT_EXIT);
     EXPECT_EQ(PAGE_GetCurrentPage(), PAGEID_MENU);
     EXPECT_EQ(MAINPAGE_NumElems(), 1);
     EXPECT_EQ(el(0)->src, 0);
     open_page(PAGEID_MAINCFG);
     GUI_SetSelected(&gui_objs.u.mainconfig.value[0].header);
-    EXPECT_EQ(selected_text(), "None");
+    EXPECT_EQ(SCREEN_SelectedText(), "None");
 }
 
 TEST_F(MainConfig, NewElementsAreCentred)
@@ -127,7 +127,7 @@ TEST_F(MainConfig, NewElementsAreCentred)
         select("Small-box");
         for (int i = 0; i < c.steps; i++)
             press(BUT_RIGHT);
-        EXPECT_EQ(selected_text(), c.type_name);
+        EXPECT_EQ(SCREEN_SelectedText(), c.type_name);
         press_on("Add");
         ASSERT_EQ(MAINPAGE_NumElems(), 1) << c.type_name;
         EXPECT_EQ(ELEM_TYPE(el(0)), c.type);
@@ -157,10 +157,10 @@ TEST_F(MainConfig, QuickPageSelectorStepsBetweenPagesThatMayBeQuickPages)
     press(BUT_RIGHT);
     const u8 first = Model.pagecfg2.quickpage[0];
     EXPECT_TRUE(first > PAGEID_MENU && PAGE_IsValid(first)) << int(first);
-    EXPECT_EQ(selected_text(), PAGE_GetName(first));
+    EXPECT_EQ(SCREEN_SelectedText(), PAGE_GetName(first));
     press(BUT_LEFT);
     EXPECT_EQ(Model.pagecfg2.quickpage[0], PAGEID_MENU);
-    EXPECT_EQ(selected_text(), "None");
+    EXPECT_EQ(SCREEN_SelectedText(), "None");
 }
 
 TEST_F(MainConfig, RememberedPlaceIsBroughtBackIntoAShorterList)
@@ -170,7 +170,7 @@ TEST_F(MainConfig, RememberedPlaceIsBroughtBackIntoAShorterList)
     open_page(PAGEID_MAINCFG);
     for (int i = 0; i < 11; i++)
         press(BUT_DOWN);
-    EXPECT_EQ(selected_text(), "Ch12");
+    EXPECT_EQ(SCREEN_SelectedText(), "Ch12");
     press(BUT_EXIT);
     memset(&Model.pagecfg2, 0, sizeof Model.pagecfg2);
     put(0, ELEM_BATTERY, 102, 1);
@@ -205,7 +205,7 @@ TEST_F(MainConfig, LoadRowOpensTheLayoutChooserWhichComesBackToTheList)
     EXPECT_NE(SCREEN_Find("Layout: Long-Press ENT"), nullptr) << SCREEN_Describe();
     EXPECT_EQ(PAGE_GetCurrentPage(), PAGEID_MAINCFG);
     EXPECT_FALSE(PAGE_GetModal());
-    EXPECT_EQ(selected_text(), "Load") << "back on the row it left";
+    EXPECT_EQ(SCREEN_SelectedText(), "Load") << "back on the row it left";
     EXPECT_EQ(ELEM_TYPE(el(0)), ELEM_SMALLBOX);
 
     /* choosing the pre-selected default layout */

@@ -48,15 +48,15 @@ protected:
 TEST_F(MixerCurves, ExpoSidesAndSymmetricValue)
 {
     open_curve(curve(CURVE_EXPO, {30, 30}));
-    EXPECT_EQ(selected_text(), "Symmetric") << "the focus starts on the side";
+    EXPECT_EQ(SCREEN_SelectedText(), "Symmetric") << "the focus starts on the side";
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/mixer_curves_expo.txt"));
     GUI_SetSelected(&value().header);
     for (int i = 0; i < 10; i++)
         press(BUT_RIGHT);
-    EXPECT_EQ(selected_text(), "40");
+    EXPECT_EQ(SCREEN_SelectedText(), "40");
     GUI_SetSelected(&point().header);
     press(BUT_RIGHT);
-    EXPECT_EQ(selected_text(), "Pos");
+    EXPECT_EQ(SCREEN_SelectedText(), "Pos");
     GUI_SetSelected(&value().header);
     for (int i = 0; i < 10; i++)
         press(BUT_RIGHT);
@@ -81,7 +81,7 @@ TEST_F(MixerCurves, RowsOfEachType)
     };
     for (const Case &c : cases) {
         open_curve(c.c);
-        EXPECT_EQ(selected_text(), c.first) << SCREEN_Describe();
+        EXPECT_EQ(SCREEN_SelectedText(), c.first) << SCREEN_Describe();
         GUI_Redraw(&value().header);
         GUI_RefreshScreen();
         EXPECT_EQ(value().ValueCB(&value().header, 0, value().cb_data), std::string(c.value));
@@ -96,11 +96,11 @@ TEST_F(MixerCurves, MorePointsKeepThePoints)
     open_curve(curve(CURVE_5POINT, {-100, -50, 0, 50, 100}));
     GUI_SetSelected(&gui_objs.u.mixercurves.name.select.header);
     press(BUT_RIGHT);
-    EXPECT_EQ(selected_text(), "7 Point") << SCREEN_Describe();
+    EXPECT_EQ(SCREEN_SelectedText(), "7 Point") << SCREEN_Describe();
     GUI_SetSelected(&point().header);
     for (int i = 0; i < 8; i++)
         press(BUT_RIGHT);
-    EXPECT_EQ(selected_text(), "7");
+    EXPECT_EQ(SCREEN_SelectedText(), "7");
     long_press(BUT_ENTER);
     const struct Curve &s = Model.mixers[0].curve;
     EXPECT_EQ(s.type & CURVE_TYPE_MASK, CURVE_7POINT) << "the long ENTER stores the whole setup";

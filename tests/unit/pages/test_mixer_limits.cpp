@@ -54,7 +54,7 @@ TEST_F(MixerLimits, RowsShowTheLimit)
     const char *labels[] = {"Reverse", "Fail-safe", "Safety", "Safe Val", "Min Limit",
                             "Max Limit", "Scale+", "Scale-", "Subtrim", "Speed"};
     const char *values[] = {"Normal", "20", "GEAR0", "-40", "-150", "150", "100", "100", "-2.5", "30"};
-    EXPECT_EQ(selected_text(), "Normal") << "the first row is focused";
+    EXPECT_EQ(SCREEN_SelectedText(), "Normal") << "the first row is focused";
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/mixer_limits.txt"));
     for (int r = 0; r < 10; r++) {
         go_to_row(r);
@@ -62,7 +62,7 @@ TEST_F(MixerLimits, RowsShowTheLimit)
         ASSERT_EQ(row.size(), 2u) << r << "\n" << SCREEN_Describe();
         EXPECT_EQ(row[0].text, labels[r]);
         EXPECT_EQ(row[1].text, values[r]) << labels[r];
-        EXPECT_EQ(selected_text(), values[r]) << labels[r];
+        EXPECT_EQ(SCREEN_SelectedText(), values[r]) << labels[r];
     }
 }
 
@@ -105,7 +105,7 @@ TEST_F(MixerLimits, ReverseShowsInTheTitle)
     EXPECT_NE(SCREEN_Find("!3-THR"), nullptr) << SCREEN_Describe();
     press(BUT_ENTER);
     EXPECT_NE(SCREEN_Find("3-THR"), nullptr) << SCREEN_Describe();
-    EXPECT_EQ(selected_text(), "Normal");
+    EXPECT_EQ(SCREEN_SelectedText(), "Normal");
 }
 
 TEST_F(MixerLimits, SafeValFollowsTheSafetySwitch)
@@ -147,7 +147,7 @@ TEST_F(MixerLimits, ScaleNegFollowsScalePos)
     press(BUT_RIGHT);
     press(BUT_DOWN);
     EXPECT_EQ(row_value(7), "121") << "shown while it follows";
-    EXPECT_EQ(selected_text(), "121");
+    EXPECT_EQ(SCREEN_SelectedText(), "121");
 }
 
 TEST_F(MixerLimits, RevertRestoresEverythingAtOnce)
@@ -178,7 +178,7 @@ TEST_F(MixerLimits, ExitStoresAPendingChangeAndReturnsToTheList)
     press(BUT_EXIT);
     EXPECT_EQ(stored().speed, 1);
     EXPECT_NE(SCREEN_Find("Mixer"), nullptr) << SCREEN_Describe();
-    EXPECT_EQ(selected_text(), "3-THR") << "back at its previous place";
+    EXPECT_EQ(SCREEN_SelectedText(), "3-THR") << "back at its previous place";
     EXPECT_EQ(PAGE_GetCurrentPage(), PAGEID_MIXER);
 }
 

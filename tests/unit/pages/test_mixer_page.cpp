@@ -81,15 +81,15 @@ TEST_F(MixerListPage, EntriesShowNameTemplateSourceAndRateSwitches)
     Model.mixers[4] = mixer(1, 1, 12);
     open_page(PAGEID_MIXER);
     ASSERT_NE(SCREEN_Find("Mixer"), nullptr) << SCREEN_Describe();
-    EXPECT_EQ(text_at(0, 13), "1-ELE");
-    EXPECT_EQ(text_at(52, 13), "Expo&DR");
-    EXPECT_EQ(text_at(0, 26), "ELE");
-    EXPECT_EQ(text_at(52, 26), "ELE DR0");
-    EXPECT_EQ(text_at(89, 26), "ELE DR1");
-    EXPECT_EQ(text_at(0, 39), "2-AIL");
-    EXPECT_EQ(text_at(52, 39), "Simple");
-    EXPECT_EQ(text_at(0, 52), "AIL");
-    EXPECT_EQ(text_at(52, 52), "<none>");
+    EXPECT_EQ(SCREEN_TextAt(0, 13), "1-ELE");
+    EXPECT_EQ(SCREEN_TextAt(52, 13), "Expo&DR");
+    EXPECT_EQ(SCREEN_TextAt(0, 26), "ELE");
+    EXPECT_EQ(SCREEN_TextAt(52, 26), "ELE DR0");
+    EXPECT_EQ(SCREEN_TextAt(89, 26), "ELE DR1");
+    EXPECT_EQ(SCREEN_TextAt(0, 39), "2-AIL");
+    EXPECT_EQ(SCREEN_TextAt(52, 39), "Simple");
+    EXPECT_EQ(SCREEN_TextAt(0, 52), "AIL");
+    EXPECT_EQ(SCREEN_TextAt(52, 52), "<none>");
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/mixer_list.txt"));
 }
 
@@ -103,8 +103,8 @@ TEST_F(MixerListPage, RateLookAheadStopsAtTheEndOfTheMixers)
     Model.limits[0].flags = 2;
     Model.limits[0].safetysw = 0;
     open_page(PAGEID_MIXER);
-    EXPECT_EQ(text_at(52, 26), "ELE DR0");
-    EXPECT_EQ(text_at(89, 26), "<none>");
+    EXPECT_EQ(SCREEN_TextAt(52, 26), "ELE DR0");
+    EXPECT_EQ(SCREEN_TextAt(89, 26), "<none>");
 }
 
 TEST_F(MixerListPage, NavigationAndPaging)
@@ -135,10 +135,10 @@ TEST_F(MixerListPage, NavigationAndPaging)
         n++;
     }
     EXPECT_EQ(gui_objs.u.mixerlist.scrollbar.num_items, 16);
-    EXPECT_EQ(text_at(0, 13), "Virt7");
+    EXPECT_EQ(SCREEN_TextAt(0, 13), "Virt7");
     press(BUT_RIGHT);
-    EXPECT_EQ(text_at(0, 13), "Virt9");
-    EXPECT_EQ(text_at(0, 39), "Virt10");
+    EXPECT_EQ(SCREEN_TextAt(0, 13), "Virt9");
+    EXPECT_EQ(SCREEN_TextAt(0, 39), "Virt10");
     press(BUT_EXIT);
     EXPECT_EQ(PAGE_GetCurrentPage(), PAGEID_MENU);
 }
@@ -156,7 +156,7 @@ TEST_F(MixerListPage, RememberedPlaceIsClampedToAShorterList)
     Model.num_channels = 2;
     open_page(PAGEID_MIXER);
     EXPECT_EQ(focus(), (Focus{10, 1, true}));
-    EXPECT_EQ(text_at(0, 13), "Virt9");
+    EXPECT_EQ(SCREEN_TextAt(0, 13), "Virt9");
     EXPECT_EQ(pagemem.u.mixer_page.max_scroll, 10);
 }
 
@@ -167,7 +167,7 @@ TEST_F(MixerListPage, CyclicInputsAreNotSelectable)
     open_page(PAGEID_MIXER);
     for (int i = 0; i < 3; i++)
         press(BUT_RIGHT);
-    EXPECT_EQ(text_at(0, 13), "CYC-AIL");
+    EXPECT_EQ(SCREEN_TextAt(0, 13), "CYC-AIL");
     EXPECT_EQ(focus(), (Focus{6, 0, true})) << "the focus moves to the template";
     press(BUT_UP);
     EXPECT_EQ(focus(), (Focus{5, 0, true})) << "scrolls: nothing selectable before";
@@ -183,7 +183,7 @@ TEST_F(MixerListPage, RenameKeyboard)
     open_page(PAGEID_MIXER);
     for (int i = 0; i < 3; i++)
         press(BUT_RIGHT);
-    EXPECT_EQ(text_at(0, 13), "Virt1");
+    EXPECT_EQ(SCREEN_TextAt(0, 13), "Virt1");
     press(BUT_ENTER);
     guiKeyboard &kb = gui_objs.u.mixerlist.keyboard;
     ASSERT_TRUE(kb.header.flags & OBJ_USED) << SCREEN_Describe();
@@ -198,7 +198,7 @@ TEST_F(MixerListPage, RenameKeyboard)
     /* the second virtual channel: its ten letters come in as nine */
     press(BUT_DOWN);
     press(BUT_DOWN);
-    EXPECT_EQ(text_at(0, 39), "ABCDEFGHIJ");
+    EXPECT_EQ(SCREEN_TextAt(0, 39), "ABCDEFGHIJ");
     press(BUT_ENTER);
     ASSERT_TRUE(kb.header.flags & OBJ_USED) << SCREEN_Describe();
     EXPECT_STREQ(kb.text, "ABCDEFGHI");
@@ -209,7 +209,7 @@ TEST_F(MixerListPage, RenameKeyboard)
     GUI_RefreshScreen();
     EXPECT_FALSE(PAGE_GetModal());
     EXPECT_STREQ(Model.virtname[1], "PITCH");
-    EXPECT_EQ(text_at(0, 39), "PITCH");
+    EXPECT_EQ(SCREEN_TextAt(0, 39), "PITCH");
     EXPECT_EQ(focus(), (Focus{6, 1, false}));
 }
 

@@ -82,7 +82,7 @@ TEST_F(MixerSetup, SimpleBodyRowsAndLongEnterSaves)
     EXPECT_NE(SCREEN_Find("1-ELE"), nullptr) << SCREEN_Describe();
     EXPECT_NE(SCREEN_Find("Simple"), nullptr);
     EXPECT_NE(SCREEN_Find("Save"), nullptr);
-    EXPECT_EQ(selected_text(), "AIL") << "the first row is focused";
+    EXPECT_EQ(SCREEN_SelectedText(), "AIL") << "the first row is focused";
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/mixer_setup_simple.txt"));
     const char *labels[] = {"Src", "Curve", "Scale", "Offset"};
     const char *values[] = {"AIL", "EXPO 20", "100", "0"};
@@ -271,9 +271,9 @@ TEST_F(MixerSetup, ComplexRowsPagesAndReorder)
     EXPECT_EQ(gui_objs.u.mixersetup.scrollable.item_count, 9) << "AIL has a trim: the trim row is there";
     go_to_row(7);
     press(BUT_DOWN);
-    EXPECT_EQ(selected_text(), "No Trim") << SCREEN_Describe();
+    EXPECT_EQ(SCREEN_SelectedText(), "No Trim") << SCREEN_Describe();
     press(BUT_ENTER);
-    EXPECT_EQ(selected_text(), "Trim");
+    EXPECT_EQ(SCREEN_SelectedText(), "Trim");
     EXPECT_TRUE(mp().mixer[0].flags & MIXER_APPLY_TRIM);
     /* page 3, then Mixers cannot go below it */
     go_to_row(1);

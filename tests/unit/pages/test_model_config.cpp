@@ -28,7 +28,7 @@ protected:
         std::vector<Texts> v;
         for (int r = 0; r < rows(); r++) {
             focus(r);
-            v.push_back(row_texts(r));
+            v.push_back(SCREEN_RowTexts(r));
         }
         return v;
     }
@@ -158,7 +158,7 @@ TEST_F(ModelConfig, ProtocolOptionsOverEveryOptionTable)
         for (size_t g = 0; g < t.groups.size(); g++) {
             const Group &group = t.groups[g];
             focus(static_cast<int>(g));
-            EXPECT_EQ(row_texts(static_cast<int>(g)), group.row) << g;
+            EXPECT_EQ(SCREEN_RowTexts(static_cast<int>(g)), group.row) << g;
             s16 &value = Model.proto_opts[g];
             value = group.first;
             calls(PROTOCOL_VODU).clear();
@@ -166,7 +166,7 @@ TEST_F(ModelConfig, ProtocolOptionsOverEveryOptionTable)
             EXPECT_EQ(value, group.first + group.step) << g;
             EXPECT_EQ(std::count(calls(PROTOCOL_VODU).begin(), calls(PROTOCOL_VODU).end(), PROTOCMD_SETOPTIONS), 1);
             if (group.numeric) {
-                EXPECT_EQ(selected_text(), std::to_string(value));
+                EXPECT_EQ(SCREEN_SelectedText(), std::to_string(value));
                 long_press(BUT_RIGHT);
                 EXPECT_GT(value, group.first + group.step + group.long_step - 1) << "long steps";
                 EXPECT_EQ((value - group.first) % group.step, 0);
@@ -186,10 +186,10 @@ TEST_F(ModelConfig, ProtocolOptionsOverEveryOptionTable)
     MODELPROTO_Config();
     GUI_RefreshScreen();
     focus(0);
-    Texts seen = {selected_text()};
+    Texts seen = {SCREEN_SelectedText()};
     for (int i = 0; i < 3; i++) {
         press(BUT_RIGHT);
-        seen.push_back(selected_text());
+        seen.push_back(SCREEN_SelectedText());
     }
     EXPECT_EQ(seen, (Texts{"5+1", "Heli", "6+1", "6+1"}));
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/model_protocol_options.txt"));
@@ -282,10 +282,10 @@ TEST_F(ModelConfig, TrainerValuesAndRanges)
     EXPECT_EQ(Model.train_sw, 0x82) << "the inversion is kept";
     /* a channel map entry: None, then Ch1 up to the channel count */
     focus(3);
-    Texts seen = {selected_text()};
+    Texts seen = {SCREEN_SelectedText()};
     for (int i = 0; i < 4; i++) {
         press(BUT_RIGHT);
-        seen.push_back(selected_text());
+        seen.push_back(SCREEN_SelectedText());
     }
     EXPECT_EQ(seen, (Texts{"None", "Ch1", "Ch2", "Ch3", "Ch3"}));
     EXPECT_EQ(Model.ppm_map[0], 2);
@@ -298,7 +298,7 @@ TEST_F(ModelConfig, TrainerValuesAndRanges)
     MODELTRAIN_Config();
     GUI_RefreshScreen();
     focus(3);
-    EXPECT_EQ(selected_text(), "None");
+    EXPECT_EQ(SCREEN_SelectedText(), "None");
     std::vector<int> inputs;
     for (int i = 0; i < 30; i++) {
         press(BUT_RIGHT);

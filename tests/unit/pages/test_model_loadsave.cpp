@@ -20,18 +20,11 @@
 #include "pages/128x64x1/page_list.h"
 #include "pages/common/_model_files.h"
 #include "protocol/protocol.h"
+#include "page_return.h"
 #include "screen_model.h"
 #include "telemetry.h"
 
 namespace {
-
-int returned;
-int returned_with;
-void return_page(int page)
-{
-    returned++;
-    returned_with = page;
-}
 
 /* The protocol commands seen, each with the model name at that moment. */
 std::vector<std::string> proto_log;

@@ -49,11 +49,11 @@ TEST_F(ModelPage, TenRowsOfTheModel)
         {"Tx power", "150mW"},  {"PPM In", "None"},        {"VODU", "Bind"},     {"Fixed ID", "123456"},
         {"# Channels", "8"},    {"Mixer GUI", "Advanced"},
     };
-    EXPECT_EQ(selected_text(), "Load...");
+    EXPECT_EQ(SCREEN_SelectedText(), "Load...");
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/model_page.txt"));
     for (int r = 0; r < NUM_ROWS; r++) {
         focus(r);
-        EXPECT_EQ(row_texts(r), rows[r]) << r << "\n" << SCREEN_Describe();
+        EXPECT_EQ(SCREEN_RowTexts(r), rows[r]) << r << "\n" << SCREEN_Describe();
     }
     /* DOWN walks every selectable widget, the protocol row's two included */
     focus(0);
@@ -96,7 +96,7 @@ TEST_F(ModelPage, TypePlaneForcesTheAdvancedMixer)
     press(BUT_ENTER);
     EXPECT_EQ(header_text(), "Model setup") << "a plane has no sub-page from here";
     focus(ROW_MIXER);
-    EXPECT_EQ(row_texts(ROW_MIXER), (Texts{"Mixer GUI", "Advanced"}));
+    EXPECT_EQ(SCREEN_RowTexts(ROW_MIXER), (Texts{"Mixer GUI", "Advanced"}));
     press(BUT_RIGHT);
     EXPECT_EQ(Model.mixer_mode, MIXER_ADVANCED) << "a plane has only the advanced mixer";
 }
@@ -107,11 +107,11 @@ TEST_F(ModelPage, TxPowerOnlyWithAnAmplifier)
     focus(ROW_TXPOWER);
     press(BUT_LEFT);
     EXPECT_EQ(Model.tx_power, TXPOWER_100mW);
-    EXPECT_EQ(selected_text(), "100mW");
+    EXPECT_EQ(SCREEN_SelectedText(), "100mW");
     Transmitter.module_poweramp = 0;
     open();
     focus(ROW_TXPOWER);
-    EXPECT_EQ(selected_text(), "Default");
+    EXPECT_EQ(SCREEN_SelectedText(), "Default");
     press(BUT_LEFT);
     press(BUT_RIGHT);
     EXPECT_EQ(Model.tx_power, TXPOWER_100mW) << "no change without an amplifier";
@@ -143,7 +143,7 @@ TEST_F(ModelPage, TrainerModesAndTheirMaps)
         for (int i = 0; i < c.presses; i++)
             press(BUT_RIGHT);
         EXPECT_EQ(Model.num_ppmin >> 6, c.mode);
-        EXPECT_EQ(selected_text(), c.text);
+        EXPECT_EQ(SCREEN_SelectedText(), c.text);
         EXPECT_EQ(std::vector<s8>(Model.ppm_map, Model.ppm_map + 8), c.map);
         press(BUT_ENTER);
         EXPECT_NE(header_text(), "Model setup") << "a trainer mode opens its page";
@@ -190,7 +190,7 @@ TEST_F(ModelPage, ProtocolChangeStopsTheRadio)
         calls(c.to).clear();
         press(c.dir);
         EXPECT_EQ(Model.protocol, c.to);
-        EXPECT_EQ(selected_text(), c.shown);
+        EXPECT_EQ(SCREEN_SelectedText(), c.shown);
         EXPECT_EQ(calls(c.from), (std::vector<ProtoCmds>{PROTOCMD_DEINIT}));
         for (ProtoCmds cmd : calls(c.to))
             EXPECT_NE(cmd, PROTOCMD_INIT) << "the new protocol waits for Bind or Re-Init";
@@ -199,22 +199,22 @@ TEST_F(ModelPage, ProtocolChangeStopsTheRadio)
         EXPECT_EQ(std::vector<s16>(Model.proto_opts, Model.proto_opts + 4), (std::vector<s16>{0, 0, 0, 0}));
         EXPECT_EQ(TELEMETRY_Type(), c.telemetry);
         focus(ROW_TXPOWER);
-        EXPECT_EQ(selected_text(), c.power_text);
+        EXPECT_EQ(SCREEN_SelectedText(), c.power_text);
         focus(ROW_CHANNELS);
-        EXPECT_EQ(selected_text(), "9");
+        EXPECT_EQ(SCREEN_SelectedText(), "9");
     }
     /* a protocol whose module is not wired is marked */
     Transmitter.module_enable[CYRF6936].port = 0;
     Model.protocol = PROTOCOL_DSM2;
     open();
     focus(ROW_PROTOCOL);
-    EXPECT_EQ(selected_text(), "*DSM2");
+    EXPECT_EQ(SCREEN_SelectedText(), "*DSM2");
     press(BUT_LEFT);
-    EXPECT_EQ(selected_text(), "*WK2401");
+    EXPECT_EQ(SCREEN_SelectedText(), "*WK2401");
     Model.protocol = PROTOCOL_PPM;
     open();
     focus(ROW_PROTOCOL);
-    EXPECT_EQ(selected_text(), "PPM") << "no module needed";
+    EXPECT_EQ(SCREEN_SelectedText(), "PPM") << "no module needed";
 }
 
 TEST_F(ModelPage, ProtocolChangeInStandardModeReordersTheChannels)
@@ -250,7 +250,7 @@ TEST_F(ModelPage, BindOrReInit)
         PROTOCOL_DeInit();
         open();
         focus(ROW_PROTOCOL, 1);
-        EXPECT_EQ(selected_text(), c.text);
+        EXPECT_EQ(SCREEN_SelectedText(), c.text);
         calls(PROTOCOL_VODU).clear();
         press(BUT_ENTER);
         std::vector<ProtoCmds> sent;
@@ -283,7 +283,7 @@ TEST_F(ModelPage, FixedIdOnTheNumberKeyboard)
         stand_ins[PROTOCOL_VODU].current_id = c.current_id;
         open();
         focus(ROW_FIXED_ID);
-        EXPECT_EQ(selected_text(), c.shown);
+        EXPECT_EQ(SCREEN_SelectedText(), c.shown);
         press(BUT_ENTER);
         ASSERT_TRUE(keyboard().header.flags & OBJ_USED);
         EXPECT_EQ(keyboard().type, KEYBOARD_NUM);
@@ -298,11 +298,11 @@ TEST_F(ModelPage, FixedIdOnTheNumberKeyboard)
     press(BUT_ENTER);
     keyboard_done("123456");
     EXPECT_EQ(Model.fixed_id, 123456u);
-    EXPECT_EQ(selected_text(), "123456");
+    EXPECT_EQ(SCREEN_SelectedText(), "123456");
     press(BUT_ENTER);
     keyboard_done("");
     EXPECT_EQ(Model.fixed_id, 0u) << "empty is none";
-    EXPECT_EQ(selected_text(), "None");
+    EXPECT_EQ(SCREEN_SelectedText(), "None");
 }
 
 TEST_F(ModelPage, ChannelCountUpToTheProtocols)
@@ -316,7 +316,7 @@ TEST_F(ModelPage, ChannelCountUpToTheProtocols)
     for (int i = 0; i < 12; i++)
         press(BUT_LEFT);
     EXPECT_EQ(Model.num_channels, 1);
-    EXPECT_EQ(selected_text(), "1");
+    EXPECT_EQ(SCREEN_SelectedText(), "1");
 }
 
 TEST_F(ModelPage, StandardMixerForAValidHeliAndTheDialogOtherwise)
@@ -341,7 +341,7 @@ TEST_F(ModelPage, StandardMixerForAValidHeliAndTheDialogOtherwise)
     press(BUT_RIGHT);
     EXPECT_EQ(objDIALOG, nullptr);
     EXPECT_EQ(Model.mixer_mode, MIXER_STANDARD);
-    EXPECT_EQ(selected_text(), "Standard");
+    EXPECT_EQ(SCREEN_SelectedText(), "Standard");
     press(BUT_LEFT);
     EXPECT_EQ(Model.mixer_mode, MIXER_ADVANCED);
 }
@@ -363,7 +363,7 @@ TEST_F(ModelPage, NameKeyboardStoresAndSaves)
     EXPECT_FALSE(PAGE_GetModal());
     EXPECT_STREQ(Model.name, "TEST");
     EXPECT_EQ(read_file("models/model1.ini").find("name=TEST\n"), 0u) << "saved at once";
-    EXPECT_EQ(selected_text(), "TEST");
+    EXPECT_EQ(SCREEN_SelectedText(), "TEST");
 }
 
 TEST_F(ModelPage, LongNameIsCut)
@@ -371,7 +371,7 @@ TEST_F(ModelPage, LongNameIsCut)
     strcpy(Model.name, "ABCDEFGHIJKLMNOPQRSTUVW");
     open();
     focus(ROW_NAME);
-    const std::string shown = selected_text();
+    const std::string shown = SCREEN_SelectedText();
     ASSERT_GE(shown.size(), 3u);
     EXPECT_EQ(shown.substr(shown.size() - 2), "..");
     EXPECT_EQ(std::string(Model.name).find(shown.substr(0, shown.size() - 2)), 0u);
@@ -387,7 +387,7 @@ TEST_F(ModelPage, ResetActsAtOnce)
     focus(ROW_FILE);
     for (int i = 0; i < 3; i++)
         press(BUT_RIGHT);
-    EXPECT_EQ(selected_text(), "Reset");
+    EXPECT_EQ(SCREEN_SelectedText(), "Reset");
     calls(PROTOCOL_VODU).clear();
     press(BUT_ENTER);
     EXPECT_STREQ(Model.name, "Model1");
@@ -399,7 +399,7 @@ TEST_F(ModelPage, ResetActsAtOnce)
     EXPECT_NE(std::find(calls(PROTOCOL_VODU).begin(), calls(PROTOCOL_VODU).end(), PROTOCMD_INIT),
               calls(PROTOCOL_VODU).end()) << "and started again";
     EXPECT_EQ(header_text(), "Model setup");
-    EXPECT_EQ(selected_text(), "Reset");
+    EXPECT_EQ(SCREEN_SelectedText(), "Reset");
 }
 
 TEST_F(ModelPage, FileRowsOpenTheChooserWhichReturnsHere)

@@ -50,11 +50,6 @@ protected:
         ASSERT_NE(SCREEN_Selected(), nullptr);
         ASSERT_EQ(SCREEN_Selected()->row, ch) << SCREEN_Describe();
     }
-    void keys(int button, int n, bool held = false)
-    {
-        for (int i = 0; i < n; i++)
-            held ? long_press(button) : press(button);
-    }
     static s16 channel_after_pass(int ch)
     {
         MIXER_CalcChannels();
@@ -89,7 +84,7 @@ TEST_F(StdChannels, RowsAreTheChannelsLabelledByTheirRoles)
         const std::string what = std::string(c.title) + " / " + std::to_string(c.protocol);
         ASSERT_NE(SCREEN_Find(c.title), nullptr) << what << "\n" << SCREEN_Describe();
         EXPECT_EQ(SCREEN_Find(c.title)->box.y, 0) << what;
-        EXPECT_EQ(selected_text(), c.first_value) << what << ": the first row's selector is focused";
+        EXPECT_EQ(SCREEN_SelectedText(), c.first_value) << what << ": the first row's selector is focused";
         const auto rows = all_rows();
         ASSERT_EQ(rows.size(), c.labels->size()) << what << ": one row per channel";
         for (const auto &[row, texts] : rows) {
@@ -125,7 +120,7 @@ TEST_F(StdChannels, ReverseRightSetsLeftClearsAndTheChannelFollows)
         focus_channel(THR_CH);
         press(c.key);
         EXPECT_EQ(Model.limits[THR_CH].flags, c.want) << c.what;
-        EXPECT_EQ(selected_text(), c.text) << c.what;
+        EXPECT_EQ(SCREEN_SelectedText(), c.text) << c.what;
         EXPECT_EQ(channel_after_pass(THR_CH), (c.want & CH_REVERSE) ? -plain : plain) << c.what;
         for (int ch = 0; ch < Model.num_channels; ch++) {
             if (ch == THR_CH)
@@ -163,7 +158,7 @@ TEST_F(StdChannels, SubtrimStepsInTenthsAndMovesTheChannel)
         focus_channel(AUX3_CH);
         keys(c.key, c.count, c.held);
         EXPECT_EQ(Model.limits[AUX3_CH].subtrim, c.want) << c.what;
-        EXPECT_EQ(selected_text(), c.text) << c.what;
+        EXPECT_EQ(SCREEN_SelectedText(), c.text) << c.what;
         EXPECT_EQ(channel_after_pass(AUX3_CH), centre + c.want * 10) << c.what;
     }
 }
@@ -201,7 +196,7 @@ TEST_F(StdChannels, FailSafeEnterTogglesAndOffHoldsTheValue)
         EXPECT_EQ((l.flags & CH_FAILSAFE_EN) != 0, c.want_enabled) << c.what;
         EXPECT_EQ(l.flags & ~CH_FAILSAFE_EN, 0) << c.what;
         EXPECT_EQ(l.failsafe, c.want) << c.what;
-        EXPECT_EQ(selected_text(), c.text) << c.what;
+        EXPECT_EQ(SCREEN_SelectedText(), c.text) << c.what;
         EXPECT_EQ(SCREEN_Row(THR_CH - 1).at(1).text, "Off") << c.what << ": the other channels stay off";
     }
 }

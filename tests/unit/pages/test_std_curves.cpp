@@ -52,7 +52,7 @@ protected:
         mixers_of(ch, m);
         return m[i];
     }
-    static std::string point_text(int p) { return text_at(POINT_AT[p].x, POINT_AT[p].y); }
+    static std::string point_text(int p) { return SCREEN_TextAt(POINT_AT[p].x, POINT_AT[p].y); }
     static std::vector<std::string> shown_points()
     {
         std::vector<std::string> v;
@@ -82,11 +82,6 @@ protected:
     {
         GUI_SetSelected(&gui_objs.u.stdcurves.hold.header);
         GUI_RefreshScreen();
-    }
-    void presses(int button, int n)
-    {
-        for (int i = 0; i < n; i++)
-            press(button);
     }
     static void set_points(struct Mixer *m, const std::array<int, 9> &pts)
     {
@@ -130,7 +125,7 @@ TEST_F(StdCurves, ThrottleRowsShowTheNormalCurve)
     const std::vector<std::string> expected = {"Mode", "Normal", "L", "-100", "H", "100", "M", "10", "2", "-70",
                                                "3", "-40", "4", "-15", "6", "30", "7", "50", "8", "75"};
     EXPECT_EQ(texts, expected) << SCREEN_Describe();
-    EXPECT_EQ(selected_text(), "Normal");
+    EXPECT_EQ(SCREEN_SelectedText(), "Normal");
     ASSERT_NE(graph(), nullptr);
     EXPECT_FALSE(graph()->hidden);
     for (int p = 0; p < 9; p++)
@@ -144,12 +139,12 @@ TEST_F(StdCurves, ThrottleModesFollowTheFlightModeSwitch)
     const char *modes[] = {"Normal", "Idle Up 1", "Idle Up 2", "Idle Up 2"};
     const char *mids[] = {"10", "40", "55", "55"};
     for (int i = 0; i < 4; i++) {
-        EXPECT_EQ(selected_text(), modes[i]) << i;
+        EXPECT_EQ(SCREEN_SelectedText(), modes[i]) << i;
         EXPECT_EQ(point_text(4), mids[i]) << i;
         press(BUT_RIGHT);
     }
     EXPECT_EQ(pagemem.u.mixer_page.cur_mixer, mixer(throttle(), 2));
-    EXPECT_EQ(text_at(92, 0), "<none>") << "no hold selector on the throttle page";
+    EXPECT_EQ(SCREEN_TextAt(92, 0), "<none>") << "no hold selector on the throttle page";
 }
 
 TEST_F(StdCurves, MiddlePointMovesTheThrottleChannelAtMidStick)
@@ -159,7 +154,7 @@ TEST_F(StdCurves, MiddlePointMovesTheThrottleChannelAtMidStick)
     focus_point(4);
     press(BUT_ENTER);
     EXPECT_TRUE(GUI_IsTextSelectEnabled(&point_selector(4)->header));
-    presses(BUT_RIGHT, 5);
+    keys(BUT_RIGHT, 5);
     EXPECT_EQ(point_text(4), "15");
     EXPECT_EQ(mixer(throttle(), 0)->curve.points[4], 15) << "edited in the model";
     EXPECT_EQ(channel_after_pass(throttle()), 1500);
@@ -195,7 +190,7 @@ TEST_F(StdCurves, PointsNotEditedByHandAreInterpolated)
             press(BUT_ENTER);
         }
         focus_point(c.edit);
-        presses(c.key, c.n);
+        keys(c.key, c.n);
         if (c.untoggle >= 0) {
             focus_point(c.untoggle);
             press(BUT_ENTER);
@@ -245,19 +240,19 @@ TEST_F(StdCurves, PitchModesSkipWhatTheSwitchLacks)
         if (c.two_positions)
             two_position_flight_modes();
         open_page(PAGEID_PITCURVES);
-        ASSERT_EQ(selected_text(), "Normal") << SCREEN_Describe();
-        std::vector<std::string> up = {selected_text()}, down;
+        ASSERT_EQ(SCREEN_SelectedText(), "Normal") << SCREEN_Describe();
+        std::vector<std::string> up = {SCREEN_SelectedText()}, down;
         for (size_t i = 1; i < c.up.size(); i++) {
             press(BUT_RIGHT);
-            up.push_back(selected_text());
+            up.push_back(SCREEN_SelectedText());
         }
         EXPECT_EQ(up, c.up);
-        EXPECT_EQ(text_at(92, 0), "On") << "the hold mixer is there";
+        EXPECT_EQ(SCREEN_TextAt(92, 0), "On") << "the hold mixer is there";
         for (size_t i = 0; i < c.down.size(); i++) {
             press(BUT_LEFT);
-            down.push_back(selected_text());
+            down.push_back(SCREEN_SelectedText());
             if (i == 0) {
-                EXPECT_EQ(text_at(92, 0), "<none>") << "the hold selector only in the hold mode";
+                EXPECT_EQ(SCREEN_TextAt(92, 0), "<none>") << "the hold selector only in the hold mode";
             }
         }
         EXPECT_EQ(down, c.down);
@@ -269,15 +264,15 @@ TEST_F(StdCurves, HoldOffRemovesTheHoldMixerAndOnAppendsACopyOfNormal)
     struct Mixer *m[4];
     set_points(mixer(pitch(), 0), {-20, -10, 0, 10, 20, 30, 40, 50, 60});
     open_page(PAGEID_PITCURVES);
-    presses(BUT_RIGHT, 3);
-    EXPECT_EQ(selected_text(), "Thr hold");
-    EXPECT_EQ(text_at(92, 0), "On") << "4 pitch mixers, the last on the hold switch";
+    keys(BUT_RIGHT, 3);
+    EXPECT_EQ(SCREEN_SelectedText(), "Thr hold");
+    EXPECT_EQ(SCREEN_TextAt(92, 0), "On") << "4 pitch mixers, the last on the hold switch";
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/std_pitch_hold.txt"));
     EXPECT_EQ(pagemem.u.mixer_page.cur_mixer, mixer(pitch(), 3));
 
     focus_hold();
     press(BUT_LEFT);
-    EXPECT_EQ(text_at(92, 0), "Off");
+    EXPECT_EQ(SCREEN_TextAt(92, 0), "Off");
     ASSERT_EQ(mixers_of(pitch(), m), 3) << "stored without the hold mixer";
     EXPECT_EQ(m[1]->sw, 19);
     EXPECT_EQ(m[2]->sw, 20) << "idle up 2 kept as it was";
@@ -287,7 +282,7 @@ TEST_F(StdCurves, HoldOffRemovesTheHoldMixerAndOnAppendsACopyOfNormal)
     EXPECT_EQ(pagemem.u.mixer_page.cur_mixer, nullptr);
 
     press(BUT_RIGHT);
-    EXPECT_EQ(text_at(92, 0), "On");
+    EXPECT_EQ(SCREEN_TextAt(92, 0), "On");
     ASSERT_EQ(mixers_of(pitch(), m), 4);
     EXPECT_EQ(m[3]->sw, GEAR0 | SOURCE_INVERTED) << "active away from the hold switch's first position";
     EXPECT_EQ(points_of(m[3]), points_of(m[0])) << "a copy of the normal mixer";
@@ -299,7 +294,7 @@ TEST_F(StdCurves, HoldOffRemovesTheHoldMixerAndOnAppendsACopyOfNormal)
 TEST_F(StdCurves, HoldOffSurvivesReopeningThePage)
 {
     open_page(PAGEID_PITCURVES);
-    presses(BUT_RIGHT, 3);
+    keys(BUT_RIGHT, 3);
     focus_hold();
     press(BUT_LEFT);
     STDMIXER_Preset();  /* as a reload of the model writes the switches again */
@@ -307,10 +302,10 @@ TEST_F(StdCurves, HoldOffSurvivesReopeningThePage)
     ASSERT_EQ(mixers_of(pitch(), m), 3);
     EXPECT_EQ(m[2]->sw, 20) << "idle up 2 is not made a hold mixer";
     open_page(PAGEID_PITCURVES);
-    EXPECT_EQ(text_at(35, 0), "Normal") << SCREEN_Describe();
+    EXPECT_EQ(SCREEN_TextAt(35, 0), "Normal") << SCREEN_Describe();
     focus_mode();
-    presses(BUT_RIGHT, 3);
-    EXPECT_EQ(text_at(92, 0), "Off") << "three flight-mode mixers are not taken for a hold";
+    keys(BUT_RIGHT, 3);
+    EXPECT_EQ(SCREEN_TextAt(92, 0), "Off") << "three flight-mode mixers are not taken for a hold";
 }
 
 TEST_F(StdCurves, MixersNotMatchingTheSwitchShowOnlyTheMessage)

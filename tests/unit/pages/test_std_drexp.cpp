@@ -40,9 +40,9 @@ TEST_F(StdDrExp, RowsShowEachRateOfTheChannel)
 {
     open_drexp();
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/std_drexp.txt"));
-    EXPECT_EQ(selected_text(), "AIL");
-    EXPECT_EQ(row_texts(0), (std::vector<std::string>{"Normal", "100%", "LIN"}));
-    EXPECT_EQ(row_texts(1), (std::vector<std::string>{"Idle Up 1", "75%", "20%"}));
+    EXPECT_EQ(SCREEN_SelectedText(), "AIL");
+    EXPECT_EQ(SCREEN_RowTexts(0), (std::vector<std::string>{"Normal", "100%", "LIN"}));
+    EXPECT_EQ(SCREEN_RowTexts(1), (std::vector<std::string>{"Idle Up 1", "75%", "20%"}));
     EXPECT_TRUE(SCREEN_Row(2).empty()) << "AIL DR has two positions";
     /* the rate and expo of a row sit under its name */
     const auto row = SCREEN_Row(1);
@@ -70,8 +70,8 @@ TEST_F(StdDrExp, ChannelSelectorShowsEachChannelsRates)
     for (const Case &c : cases) {
         mixer_of(c.channel, 1)->scalar = static_cast<s8>(60 + c.type);
         open_drexp(c.type);
-        EXPECT_EQ(selected_text(), c.name);
-        EXPECT_EQ(row_texts(1)[1], std::to_string(60 + c.type) + "%") << c.name;
+        EXPECT_EQ(SCREEN_SelectedText(), c.name);
+        EXPECT_EQ(SCREEN_RowTexts(1)[1], std::to_string(60 + c.type) + "%") << c.name;
         /* an edit reaches that channel's mixer */
         focus(gui_objs.u.stddrexp.rate[0]);
         press(BUT_LEFT);
@@ -88,15 +88,15 @@ TEST_F(StdDrExp, ExpoIsSymmetricAndZeroIsLinear)
     auto &w = gui_objs.u.stddrexp;
     struct Mixer *normal = mixer_of(mapped_std_channels.aile, 0);
     focus(w.expo[0]);
-    presses(BUT_RIGHT, 30);
-    EXPECT_EQ(selected_text(), "30%");
+    keys(BUT_RIGHT, 30);
+    EXPECT_EQ(SCREEN_SelectedText(), "30%");
     EXPECT_EQ(normal->curve.points[0], 30);
     EXPECT_EQ(normal->curve.points[1], 30);
-    presses(BUT_LEFT, 31);
-    EXPECT_EQ(selected_text(), "-1%");
+    keys(BUT_LEFT, 31);
+    EXPECT_EQ(SCREEN_SelectedText(), "-1%");
     EXPECT_EQ(normal->curve.points[1], -1);
     press(BUT_RIGHT);
-    EXPECT_EQ(selected_text(), "LIN");
+    EXPECT_EQ(SCREEN_SelectedText(), "LIN");
     EXPECT_EQ(normal->curve.points[0], 0);
     EXPECT_EQ(normal->curve.points[1], 0);
     /* the other rate keeps its own expo */
@@ -120,9 +120,9 @@ TEST_F(StdDrExp, RatesStayWithinTheirRange)
         m->scalar = static_cast<s8>(c.start);
         open_drexp();
         focus(gui_objs.u.stddrexp.rate[1]);
-        presses(c.button, c.presses);
+        keys(c.button, c.presses);
         EXPECT_EQ(m->scalar, c.stored) << c.start;
-        EXPECT_EQ(selected_text(), c.shown) << c.start;
+        EXPECT_EQ(SCREEN_SelectedText(), c.shown) << c.start;
     }
 }
 
@@ -154,12 +154,12 @@ TEST_F(StdDrExp, RowsFollowThePositionsOfTheDrSwitch)
         open_drexp();
         EXPECT_EQ(SCREEN_Find("Invalid model ini!") != nullptr, !c.valid) << c.what << "\n" << SCREEN_Describe();
         EXPECT_EQ(graph() != nullptr, c.valid) << c.what;
-        EXPECT_EQ(selected_text(), "AIL") << c.what << ": the channel can still be changed";
+        EXPECT_EQ(SCREEN_SelectedText(), "AIL") << c.what << ": the channel can still be changed";
         if (c.valid && c.mixers == 3) {
             focus(gui_objs.u.stddrexp.rate[1]);
             press(BUT_DOWN);
             press(BUT_DOWN);
-            EXPECT_EQ(row_texts(2), (std::vector<std::string>{"Idle Up 2", "50%", "20%"})) << SCREEN_Describe();
+            EXPECT_EQ(SCREEN_RowTexts(2), (std::vector<std::string>{"Idle Up 2", "50%", "20%"})) << SCREEN_Describe();
         }
         if (!c.valid) {
             const ScreenObject *msg = SCREEN_Find("Invalid model ini!");
@@ -169,7 +169,7 @@ TEST_F(StdDrExp, RowsFollowThePositionsOfTheDrSwitch)
             /* another channel is valid and shows its rates */
             press(BUT_RIGHT);
             EXPECT_EQ(SCREEN_Find("Invalid model ini!"), nullptr) << c.what;
-            EXPECT_EQ(row_texts(1)[0], "Idle Up 1") << c.what;
+            EXPECT_EQ(SCREEN_RowTexts(1)[0], "Idle Up 1") << c.what;
         }
         ASSERT_EQ(MIXER_SetMixers(kept, 2), 1);
     }

@@ -38,10 +38,10 @@ TEST_F(StdGyro, RowsShowEachPositionsGain)
     /* scales -40, 0 and 40 of the template */
     EXPECT_EQ(shown_texts(), (std::vector<std::string>{"Gyro sense", "Channel", "GEAR/Ch5", "Value 0", "30%",
                                                        "Value 1", "50%", "Value 2", "70%"}));
-    EXPECT_EQ(selected_text(), "GEAR/Ch5");
-    EXPECT_EQ(text_at(63, 26), "30%");
-    EXPECT_EQ(text_at(63, 39), "50%");
-    EXPECT_EQ(text_at(63, 52), "70%");
+    EXPECT_EQ(SCREEN_SelectedText(), "GEAR/Ch5");
+    EXPECT_EQ(SCREEN_TextAt(63, 26), "30%");
+    EXPECT_EQ(SCREEN_TextAt(63, 39), "50%");
+    EXPECT_EQ(SCREEN_TextAt(63, 52), "70%");
 }
 
 TEST_F(StdGyro, GainIsStoredAsTheMixerScale)
@@ -62,19 +62,19 @@ TEST_F(StdGyro, GainIsStoredAsTheMixerScale)
         mixer_of(gear(), c.row)->scalar = static_cast<s8>(c.start_scale);
         open_page(PAGEID_GYROSENSE);
         focus(gui_objs.u.stdgyro.value[c.row]);
-        presses(c.button, c.presses);
+        keys(c.button, c.presses);
         EXPECT_EQ(mixer_of(gear(), c.row)->scalar, c.scale) << c.row << " from " << c.start_scale;
-        EXPECT_EQ(selected_text(), c.shown) << c.row << " from " << c.start_scale;
+        EXPECT_EQ(SCREEN_SelectedText(), c.shown) << c.row << " from " << c.start_scale;
     }
     /* 75 % set by keys from 50 % */
     mixer_of(gear(), 1)->scalar = 0;
     open_page(PAGEID_GYROSENSE);
     focus(gui_objs.u.stdgyro.value[1]);
-    presses(BUT_RIGHT, 25);
-    EXPECT_EQ(selected_text(), "75%");
+    keys(BUT_RIGHT, 25);
+    EXPECT_EQ(SCREEN_SelectedText(), "75%");
     EXPECT_EQ(mixer_of(gear(), 1)->scalar, 50);
-    presses(BUT_LEFT, 75);
-    EXPECT_EQ(selected_text(), "0%");
+    keys(BUT_LEFT, 75);
+    EXPECT_EQ(SCREEN_SelectedText(), "0%");
     EXPECT_EQ(mixer_of(gear(), 1)->scalar, -100);
 }
 
@@ -83,7 +83,7 @@ TEST_F(StdGyro, ChannelMovesTheGyroMixers)
     const s8 scales[3] = {mixer_of(gear(), 0)->scalar, mixer_of(gear(), 1)->scalar, mixer_of(gear(), 2)->scalar};
     open_page(PAGEID_GYROSENSE);
     press(BUT_RIGHT);
-    EXPECT_EQ(selected_text(), "AUX2/Ch7");
+    EXPECT_EQ(SCREEN_SelectedText(), "AUX2/Ch7");
     EXPECT_EQ(count(gear()), 0) << "Ch5 keeps no gyro mixer";
     ASSERT_EQ(count(aux2()), 3);
     EXPECT_EQ(MIXER_GetTemplate(aux2()), MIXERTEMPLATE_EXPO_DR);
@@ -98,11 +98,11 @@ TEST_F(StdGyro, ChannelMovesTheGyroMixers)
     EXPECT_EQ(mixer_of(aux2(), 2)->scalar, scales[2] + 2);
     /* the page opens on the channel that has the mixers, and moves them back */
     open_page(PAGEID_GYROSENSE);
-    EXPECT_EQ(selected_text(), "AUX2/Ch7");
+    EXPECT_EQ(SCREEN_SelectedText(), "AUX2/Ch7");
     press(BUT_RIGHT);
-    EXPECT_EQ(selected_text(), "AUX2/Ch7") << "the last choice";
+    EXPECT_EQ(SCREEN_SelectedText(), "AUX2/Ch7") << "the last choice";
     press(BUT_LEFT);
-    EXPECT_EQ(selected_text(), "GEAR/Ch5");
+    EXPECT_EQ(SCREEN_SelectedText(), "GEAR/Ch5");
     EXPECT_EQ(count(aux2()), 0);
     EXPECT_EQ(count(gear()), 3);
     EXPECT_EQ(STDMIXER_ValidateTraditionModel(), 1);
@@ -142,8 +142,8 @@ TEST_F(StdGyro, MismatchedGainsShowTheMessage)
     ASSERT_EQ(MIXER_SetMixers(two, 2), 1);
     mapped_std_channels.switches[SWITCHFUNC_GYROSENSE] = GEAR0;
     open_page(PAGEID_GYROSENSE);
-    EXPECT_EQ(text_at(0, 39), "Value 1");
-    EXPECT_EQ(text_at(0, 52), "<none>");
+    EXPECT_EQ(SCREEN_TextAt(0, 39), "Value 1");
+    EXPECT_EQ(SCREEN_TextAt(0, 52), "<none>");
 }
 
 TEST_F(StdGyro, ExitGoesBackToTheMenu)

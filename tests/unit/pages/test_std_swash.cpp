@@ -35,10 +35,10 @@ TEST_F(StdSwash, RowsShowTheTypeAndSignedMixes)
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/std_swash.txt"));
     EXPECT_EQ(shown_texts(), (std::vector<std::string>{"SwashType", "3Servo 120", "ELE Mix", "40", "AIL Mix", "50",
                                                        "PIT Mix", "-30"}));
-    EXPECT_EQ(selected_text(), "3Servo 120");
-    EXPECT_EQ(text_at(63, 13), "40");
-    EXPECT_EQ(text_at(63, 26), "50");
-    EXPECT_EQ(text_at(63, 39), "-30");
+    EXPECT_EQ(SCREEN_SelectedText(), "3Servo 120");
+    EXPECT_EQ(SCREEN_TextAt(63, 13), "40");
+    EXPECT_EQ(SCREEN_TextAt(63, 26), "50");
+    EXPECT_EQ(SCREEN_TextAt(63, 39), "-30");
 }
 
 TEST_F(StdSwash, TypeSelectorNamesEachTypeAndEnablesTheMixes)
@@ -49,11 +49,11 @@ TEST_F(StdSwash, TypeSelectorNamesEachTypeAndEnablesTheMixes)
     press(BUT_LEFT);
     EXPECT_EQ(Model.swash_type, SWASH_TYPE_NONE);
     for (int t = 0; t < SWASH_TYPE_LAST; t++) {
-        EXPECT_EQ(selected_text(), names[t]);
+        EXPECT_EQ(SCREEN_SelectedText(), names[t]);
         EXPECT_EQ(Model.swash_type, t);
         for (guiTextSelect &s : w.mix) {
             EXPECT_EQ(enabled(s), t != 0) << names[t];
-            EXPECT_EQ(text_at(63, s.header.box.y) == "None", t == 0) << names[t];
+            EXPECT_EQ(SCREEN_TextAt(63, s.header.box.y) == "None", t == 0) << names[t];
         }
         press(BUT_RIGHT);
     }
@@ -99,9 +99,9 @@ TEST_F(StdSwash, NegativeMixesSetTheInversionBits)
             Model.swash_invert = BIT_OF_ROW[c.row];
         open_page(PAGEID_SWASH);
         focus(gui_objs.u.stdswash.mix[c.row]);
-        EXPECT_EQ(selected_text(), std::to_string(c.start)) << c.what;
-        presses(c.button, c.presses);
-        EXPECT_EQ(selected_text(), std::to_string(c.shown)) << c.what;
+        EXPECT_EQ(SCREEN_SelectedText(), std::to_string(c.start)) << c.what;
+        keys(c.button, c.presses);
+        EXPECT_EQ(SCREEN_SelectedText(), std::to_string(c.shown)) << c.what;
         EXPECT_EQ(Model.swashmix[mix], c.stored) << c.what;
         EXPECT_EQ(Model.swash_invert, c.bit) << c.what << ": only the row's own bit";
         for (int r = 0; r < 3; r++) {
@@ -121,7 +121,7 @@ TEST_F(StdSwash, ZeroIsNeverOffered)
     std::vector<std::string> seen;
     for (int i = 0; i < 6; i++) {
         press(BUT_LEFT);
-        seen.push_back(selected_text());
+        seen.push_back(SCREEN_SelectedText());
         EXPECT_NE(Model.swashmix[0], 0);
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"2", "1", "-1", "-2", "-3", "-4"}));
@@ -131,7 +131,7 @@ TEST_F(StdSwash, ZeroIsNeverOffered)
     open_page(PAGEID_SWASH);
     focus(gui_objs.u.stdswash.mix[AIL_ROW]);
     long_press(BUT_LEFT);
-    EXPECT_EQ(selected_text(), "-1");
+    EXPECT_EQ(SCREEN_SelectedText(), "-1");
     EXPECT_EQ(Model.swashmix[0], 1);
     EXPECT_EQ(Model.swash_invert & 0x02, 0x02);
 }

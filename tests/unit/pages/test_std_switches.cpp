@@ -51,8 +51,8 @@ TEST_F(StdSwitches, RowsShowTheModelsSwitches)
     const char *values[] = {"FMODE", "GEAR", "MIX", "AIL DR", "ELE DR", "RUD DR"};
     for (int f = 0; f < SWITCHFUNC_LAST; f++) {
         go_to_row(f);
-        EXPECT_EQ(row_texts(f), (std::vector<std::string>{labels[f], values[f]})) << f << "\n" << SCREEN_Describe();
-        EXPECT_EQ(selected_text(), values[f]);
+        EXPECT_EQ(SCREEN_RowTexts(f), (std::vector<std::string>{labels[f], values[f]})) << f << "\n" << SCREEN_Describe();
+        EXPECT_EQ(SCREEN_SelectedText(), values[f]);
     }
     /* read from the model, each as the first position of its switch */
     const std::array<u8, SWITCHFUNC_LAST> expected = {FMODE0, GEAR0, MIX0, AIL_DR0, 9, 7};
@@ -67,13 +67,13 @@ TEST_F(StdSwitches, SelectorStepsOverWholeSwitches)
     std::vector<std::string> seen;
     for (int i = 0; i < 6; i++) {
         press(BUT_LEFT);
-        seen.push_back(selected_text());
+        seen.push_back(SCREEN_SelectedText());
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"MIX", "GEAR", "AIL DR", "ELE DR", "RUD DR", "RUD DR"}));
     seen.clear();
     for (int i = 0; i < 6; i++) {
         press(BUT_RIGHT);
-        seen.push_back(selected_text());
+        seen.push_back(SCREEN_SelectedText());
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"ELE DR", "AIL DR", "GEAR", "MIX", "FMODE", "FMODE"}));
     EXPECT_EQ(INPUT_GetFirstSwitch(mapped_std_channels.switches[SWITCHFUNC_FLYMODE]), FMODE0)
@@ -85,8 +85,8 @@ TEST_F(StdSwitches, TwoPositionFlightModeSwitchAfterEnter)
     ASSERT_EQ(switches_of(throttle()).size(), 3u);
     open_page(PAGEID_SWITCHASSIGN);
     go_to_row(SWITCHFUNC_FLYMODE);
-    presses(BUT_LEFT, 3);
-    ASSERT_EQ(selected_text(), "AIL DR");
+    keys(BUT_LEFT, 3);
+    ASSERT_EQ(SCREEN_SelectedText(), "AIL DR");
     EXPECT_EQ(switches_of(throttle()).size(), 3u) << "not before ENTER";
     press(BUT_ENTER);
     EXPECT_EQ(mapped_std_channels.switches[SWITCHFUNC_FLYMODE], AIL_DR0);
@@ -97,7 +97,7 @@ TEST_F(StdSwitches, TwoPositionFlightModeSwitchAfterEnter)
     /* a three-position switch afterwards makes the third mode again */
     press(BUT_RIGHT);
     press(BUT_RIGHT);
-    ASSERT_EQ(selected_text(), "MIX");
+    ASSERT_EQ(SCREEN_SelectedText(), "MIX");
     long_press(BUT_ENTER);
     EXPECT_EQ(switches_of(throttle()), (std::vector<u8>{0, MIX0 + 1, MIX0 + 2}));
     EXPECT_EQ(switches_of(pitch()), (std::vector<u8>{0, MIX0 + 1, MIX0 + 2, GEAR0 | SOURCE_INVERTED}));
@@ -119,7 +119,7 @@ TEST_F(StdSwitches, HoldSwitchMovesTheThrottleHold)
         open_page(PAGEID_SWITCHASSIGN);
         go_to_row(SWITCHFUNC_HOLD);
         press(BUT_RIGHT);
-        ASSERT_EQ(selected_text(), "MIX") << c.what;
+        ASSERT_EQ(SCREEN_SelectedText(), "MIX") << c.what;
         EXPECT_EQ(Model.limits[throttle()].safetysw, c.safetysw) << c.what << ": not before ENTER";
         press(BUT_ENTER);
         EXPECT_EQ(Model.limits[throttle()].safetysw, c.expected) << c.what;
@@ -137,7 +137,7 @@ TEST_F(StdSwitches, ExitLeavesWithoutStoring)
     const u8 hold_before = Model.limits[throttle()].safetysw;
     open_page(PAGEID_SWITCHASSIGN);
     go_to_row(SWITCHFUNC_FLYMODE);
-    presses(BUT_LEFT, 3);
+    keys(BUT_LEFT, 3);
     go_to_row(SWITCHFUNC_HOLD);
     press(BUT_RIGHT);
     press(BUT_EXIT);
@@ -147,8 +147,8 @@ TEST_F(StdSwitches, ExitLeavesWithoutStoring)
     EXPECT_EQ(INPUT_GetFirstSwitch(mapped_std_channels.switches[SWITCHFUNC_FLYMODE]), FMODE0);
     /* the page shows the model's switches again, not the discarded choices */
     open_page(PAGEID_SWITCHASSIGN);
-    EXPECT_EQ(row_texts(0)[1], "FMODE");
-    EXPECT_EQ(row_texts(1)[1], "GEAR");
+    EXPECT_EQ(SCREEN_RowTexts(0)[1], "FMODE");
+    EXPECT_EQ(SCREEN_RowTexts(1)[1], "GEAR");
 }
 
 } // namespace

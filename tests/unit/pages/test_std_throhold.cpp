@@ -27,8 +27,8 @@ protected:
         GUI_SetSelected(&gui_objs.u.stdthrohold.value[row].header);
         GUI_RefreshScreen();
     }
-    static std::string hold_text() { return text_at(75, 13); }
-    static std::string position_text() { return text_at(75, 26); }
+    static std::string hold_text() { return SCREEN_TextAt(75, 13); }
+    static std::string position_text() { return SCREEN_TextAt(75, 26); }
 };
 
 TEST_F(StdThroHold, RowsShowTheTemplatesHold)
@@ -40,7 +40,7 @@ TEST_F(StdThroHold, RowsShowTheTemplatesHold)
         texts.push_back(o.text);
     const std::vector<std::string> expected = {"Throttle hold", "Thr hold", "On", "Hold position", "-110"};
     EXPECT_EQ(texts, expected) << SCREEN_Describe();
-    EXPECT_EQ(selected_text(), "On");
+    EXPECT_EQ(SCREEN_SelectedText(), "On");
 }
 
 TEST_F(StdThroHold, SelectorsSetTheThrottleSafety)

@@ -39,13 +39,6 @@ protected:
         PAGE_TravelAdjResetPosition();
         open_page(PAGEID_TRAVELADJ);
     }
-    static std::vector<std::string> row_texts(int row)
-    {
-        std::vector<std::string> v;
-        for (const ScreenObject &o : SCREEN_Row(row))
-            v.push_back(o.text);
-        return v;
-    }
     /* Walks the focus to channel ch's Down (col 0) or Up (col 1) selector. */
     void focus(int ch, int col)
     {
@@ -54,11 +47,6 @@ protected:
         ASSERT_NE(SCREEN_Selected(), nullptr);
         ASSERT_EQ(SCREEN_Selected()->row, ch) << SCREEN_Describe();
         ASSERT_EQ(SCREEN_Selected()->box.x, col ? 88 : 50) << SCREEN_Describe();
-    }
-    void keys(int button, int n, bool held)
-    {
-        for (int i = 0; i < n; i++)
-            held ? long_press(button) : press(button);
     }
     static void set_limit(int ch, u8 up, u8 down, u8 max, u8 min)
     {
@@ -80,12 +68,12 @@ TEST_F(StdTravelAdj, RowsShowDownAndUpOfEveryChannel)
     EXPECT_EQ(SCREEN_Find("Down")->box.x, 52);
     ASSERT_NE(SCREEN_Find("Up"), nullptr);
     EXPECT_EQ(SCREEN_Find("Up")->box.x, 90);
-    EXPECT_EQ(row_texts(0), (std::vector<std::string>{"1-ELE", "-100", "+100"}));
-    EXPECT_EQ(row_texts(1), (std::vector<std::string>{"2-AIL", "-120", "+120"})) << "Down follows Up";
-    EXPECT_EQ(row_texts(2), (std::vector<std::string>{"3-THR", "-110", "+90"}));
-    EXPECT_EQ(selected_text(), "-100") << "channel 1's Down first";
+    EXPECT_EQ(SCREEN_RowTexts(0), (std::vector<std::string>{"1-ELE", "-100", "+100"}));
+    EXPECT_EQ(SCREEN_RowTexts(1), (std::vector<std::string>{"2-AIL", "-120", "+120"})) << "Down follows Up";
+    EXPECT_EQ(SCREEN_RowTexts(2), (std::vector<std::string>{"3-THR", "-110", "+90"}));
+    EXPECT_EQ(SCREEN_SelectedText(), "-100") << "channel 1's Down first";
     focus(AUX3_CH, 1);
-    EXPECT_EQ(row_texts(AUX3_CH), (std::vector<std::string>{"8-AUX3", "-100", "+100"}));
+    EXPECT_EQ(SCREEN_RowTexts(AUX3_CH), (std::vector<std::string>{"8-AUX3", "-100", "+100"}));
     press(BUT_DOWN);
     EXPECT_EQ(SCREEN_Selected()->row, 0) << "one row per channel, then round again\n" << SCREEN_Describe();
 }
@@ -113,15 +101,15 @@ TEST_F(StdTravelAdj, UpSetsTheScaleAndWidensMax)
         set_limit(RUD_CH, c.up, c.down, c.max, 150);
         open_at_top();
         focus(RUD_CH, 1);
-        const std::string down_before = row_texts(RUD_CH).at(1);
+        const std::string down_before = SCREEN_RowTexts(RUD_CH).at(1);
         keys(c.key, c.count, c.held);
         const struct Limit &l = Model.limits[RUD_CH];
         EXPECT_EQ(l.servoscale, c.want_up) << c.what;
         EXPECT_EQ(l.servoscale_neg, c.want_down) << c.what;
         EXPECT_EQ(l.max, c.want_max) << c.what;
         EXPECT_EQ(l.min, 150) << c.what;
-        EXPECT_EQ(selected_text(), c.text) << c.what;
-        EXPECT_EQ(row_texts(RUD_CH).at(1), down_before) << c.what << ": Down does not move";
+        EXPECT_EQ(SCREEN_SelectedText(), c.text) << c.what;
+        EXPECT_EQ(SCREEN_RowTexts(RUD_CH).at(1), down_before) << c.what << ": Down does not move";
     }
 }
 
@@ -154,7 +142,7 @@ TEST_F(StdTravelAdj, DownSetsTheNegativeScaleAndFollowsUpWhenEqual)
         EXPECT_EQ(l.servoscale_neg, c.want_down) << c.what;
         EXPECT_EQ(l.min, c.want_min) << c.what;
         EXPECT_EQ(l.max, 150) << c.what;
-        EXPECT_EQ(selected_text(), c.text) << c.what;
+        EXPECT_EQ(SCREEN_SelectedText(), c.text) << c.what;
     }
 }
 
@@ -192,7 +180,7 @@ TEST_F(StdTravelAdj, TheFocusedRowIsKeptWhenThePageIsLeft)
     ASSERT_NE(SCREEN_Selected(), nullptr);
     EXPECT_EQ(SCREEN_Selected()->row, 5) << SCREEN_Describe();
     EXPECT_EQ(SCREEN_Selected()->box.x, 88) << "Up of channel 6";
-    EXPECT_EQ(row_texts(5).at(0), "6-PIT");
+    EXPECT_EQ(SCREEN_RowTexts(5).at(0), "6-PIT");
     press(BUT_RIGHT);
     EXPECT_EQ(Model.limits[5].servoscale, 101) << "the kept focus edits channel 6";
 }

@@ -21,16 +21,6 @@ protected:
         GUI_SetSelected(GUI_ShowScrollableRowCol(&list(), r, col));
         GUI_RefreshScreen();
     }
-    void keys(int button, int n, bool held = false)
-    {
-        for (int i = 0; i < n; i++)
-            held ? long_press(button) : press(button);
-    }
-    static std::string selected_text()
-    {
-        const ScreenObject *o = SCREEN_Selected();
-        return o ? o->text : "<nothing selected>";
-    }
 };
 
 TEST_F(TelemConfig, SixRowsShowTheModelsAlarms)
@@ -43,13 +33,13 @@ TEST_F(TelemConfig, SixRowsShowTheModelsAlarms)
     open_page(PAGEID_TELEMCFG);
     ASSERT_NE(SCREEN_Find("Telemetry config"), nullptr) << SCREEN_Describe();
     EXPECT_EQ(list().item_count, 6);
-    EXPECT_EQ(row(0), (std::vector<std::string>{"1", "None", ">=", "----"}));
-    EXPECT_EQ(row(1), (std::vector<std::string>{"2", "Volt2", "<=", "10.5V"}));
-    EXPECT_EQ(selected_text(), "None") << "the first row's item is focused";
+    EXPECT_EQ(SCREEN_RowTexts(0), (std::vector<std::string>{"1", "None", ">=", "----"}));
+    EXPECT_EQ(SCREEN_RowTexts(1), (std::vector<std::string>{"2", "Volt2", "<=", "10.5V"}));
+    EXPECT_EQ(SCREEN_SelectedText(), "None") << "the first row's item is focused";
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/telem_config.txt"));
     focus(5, 0);
-    EXPECT_EQ(row(5), (std::vector<std::string>{"6", "Temp3", ">=", "60C"}));
-    EXPECT_EQ(row(4), (std::vector<std::string>{"5", "None", ">=", "----"}));
+    EXPECT_EQ(SCREEN_RowTexts(5), (std::vector<std::string>{"6", "Temp3", ">=", "60C"}));
+    EXPECT_EQ(SCREEN_RowTexts(4), (std::vector<std::string>{"5", "None", ">=", "----"}));
 }
 
 TEST_F(TelemConfig, ItemsOfferedFollowTheTelemetryType)
@@ -69,7 +59,7 @@ TEST_F(TelemConfig, ItemsOfferedFollowTheTelemetryType)
         EXPECT_EQ(Model.telem_alarm[2], 0) << "None is the first item";
         keys(BUT_RIGHT, 40);
         EXPECT_EQ(Model.telem_alarm[2], c.last) << "the GPS items are not offered";
-        EXPECT_EQ(selected_text(), c.last_name);
+        EXPECT_EQ(SCREEN_SelectedText(), c.last_name);
         press(BUT_LEFT);
         EXPECT_EQ(Model.telem_alarm[2], c.last - 1);
     }
@@ -78,7 +68,7 @@ TEST_F(TelemConfig, ItemsOfferedFollowTheTelemetryType)
     open_page(PAGEID_TELEMCFG);
     focus(0, 0);
     keys(BUT_RIGHT, 10);
-    EXPECT_EQ(selected_text(), "Temp") << "DSM item 10 is its temperature";
+    EXPECT_EQ(SCREEN_SelectedText(), "Temp") << "DSM item 10 is its temperature";
 }
 
 TEST_F(TelemConfig, DirectionTogglesOnlyItsSlotsBit)
@@ -88,14 +78,14 @@ TEST_F(TelemConfig, DirectionTogglesOnlyItsSlotsBit)
     focus(2, 1);
     press(BUT_RIGHT);
     EXPECT_EQ(Model.telem_flags, 0x25);
-    EXPECT_EQ(selected_text(), "<=");
+    EXPECT_EQ(SCREEN_SelectedText(), "<=");
     press(BUT_LEFT);
     EXPECT_EQ(Model.telem_flags, 0x21);
-    EXPECT_EQ(selected_text(), ">=");
+    EXPECT_EQ(SCREEN_SelectedText(), ">=");
     focus(0, 1);
     press(BUT_RIGHT);
     EXPECT_EQ(Model.telem_flags, 0x20);
-    EXPECT_EQ(selected_text(), ">=");
+    EXPECT_EQ(SCREEN_SelectedText(), ">=");
 }
 
 TEST_F(TelemConfig, LimitStepsAndRangeFollowTheItem)
@@ -130,7 +120,7 @@ TEST_F(TelemConfig, LimitStepsAndRangeFollowTheItem)
         keys(BUT_RIGHT, c.short_steps);
         keys(BUT_RIGHT, c.long_steps, true);
         EXPECT_EQ(Model.telem_alarm_val[3], c.want);
-        EXPECT_EQ(selected_text(), c.text);
+        EXPECT_EQ(SCREEN_SelectedText(), c.text);
         EXPECT_EQ(Model.telem_alarm_val[2], 0) << "the other slots keep theirs";
     }
 }
@@ -140,14 +130,14 @@ TEST_F(TelemConfig, LimitFollowsAChangedItem)
     Model.telem_alarm[0] = TELEM_VODU_RPM1;
     Model.telem_alarm_val[0] = 1000;
     open_page(PAGEID_TELEMCFG);
-    EXPECT_EQ(row(0).back(), "1000");
+    EXPECT_EQ(SCREEN_RowTexts(0).back(), "1000");
     press(BUT_LEFT);  // the item: RPM1 to Temp4
     EXPECT_EQ(Model.telem_alarm[0], TELEM_VODU_TEMP4);
-    EXPECT_EQ(row(0).back(), "255C") << "the limit is brought into the new item's range at once";
+    EXPECT_EQ(SCREEN_RowTexts(0).back(), "255C") << "the limit is brought into the new item's range at once";
     EXPECT_EQ(Model.telem_alarm_val[0], 255);
     keys(BUT_LEFT, 7);
     EXPECT_EQ(Model.telem_alarm[0], 0);
-    EXPECT_EQ(row(0).back(), "----");
+    EXPECT_EQ(SCREEN_RowTexts(0).back(), "----");
     EXPECT_EQ(Model.telem_alarm_val[0], 255) << "no item: the limit is kept as it was";
 }
 

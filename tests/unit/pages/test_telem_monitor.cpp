@@ -72,10 +72,10 @@ TEST_F(TelemMonitor, VoduScreenShowsTheReceivedValues)
     receive_basic();
     open_page(PAGEID_TELEMMON);
     EXPECT_EQ(headings(), (Texts{"Temp", "Volt", "RPM", "->"}));
-    EXPECT_EQ(row(0), (Texts{"1", "25C", "12.3V", "1440"}));
-    EXPECT_EQ(row(1), (Texts{"2", "----", "11.8V", "0"}));
-    EXPECT_EQ(row(2), (Texts{"3", "----", "0.0V"}));
-    EXPECT_EQ(row(3), (Texts{"4", "----"}));
+    EXPECT_EQ(SCREEN_RowTexts(0), (Texts{"1", "25C", "12.3V", "1440"}));
+    EXPECT_EQ(SCREEN_RowTexts(1), (Texts{"2", "----", "11.8V", "0"}));
+    EXPECT_EQ(SCREEN_RowTexts(2), (Texts{"3", "----", "0.0V"}));
+    EXPECT_EQ(SCREEN_RowTexts(3), (Texts{"4", "----"}));
     const guiLabel *volt1 = label_at(48, 13);
     ASSERT_NE(volt1, nullptr) << SCREEN_Describe();
     EXPECT_TRUE(has_style(volt1, STYLE_NORMALBOX));
@@ -86,8 +86,8 @@ TEST_F(TelemMonitor, VoduScreenShowsTheReceivedValues)
     /* new frames: the next refresh shows them */
     receive({VODU_FRAME_VOLT_RPM, 99, 0, 118, 0, 0, 0, 13, 0, 1});
     page_event();
-    EXPECT_EQ(row(0), (Texts{"1", "25C", "9.9V", "1560"}));
-    EXPECT_EQ(row(1), (Texts{"2", "----", "11.8V", "120"}));
+    EXPECT_EQ(SCREEN_RowTexts(0), (Texts{"1", "25C", "9.9V", "1560"}));
+    EXPECT_EQ(SCREEN_RowTexts(1), (Texts{"2", "----", "11.8V", "120"}));
 }
 
 TEST_F(TelemMonitor, StaleValuesAreInvertedUntilTheyChange)
@@ -118,14 +118,14 @@ TEST_F(TelemMonitor, StaleValuesAreInvertedUntilTheyChange)
             stale++;
         }
     EXPECT_EQ(stale, 9);
-    EXPECT_EQ(row(0), (Texts{"1", "25C", "12.3V", "1440"})) << "the last readings are kept";
+    EXPECT_EQ(SCREEN_RowTexts(0), (Texts{"1", "25C", "12.3V", "1440"})) << "the last readings are kept";
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/telem_monitor_stale.txt"));
 
     /* a value that changes is drawn plainly at once, even unmarked */
     Telemetry.p.vodu.volt[0] = 124;
     page_event();
     EXPECT_TRUE(has_style(label_at(48, 13), STYLE_NORMALBOX));
-    EXPECT_EQ(row(0)[2], "12.4V");
+    EXPECT_EQ(SCREEN_RowTexts(0)[2], "12.4V");
     EXPECT_TRUE(has_style(label_at(87, 13), STYLE_NORMALBOXNEG)) << "rpm 1 stays stale";
     /* unchanged at the next refresh and still not received: stale again */
     page_event();
@@ -146,19 +146,19 @@ TEST_F(TelemMonitor, RightShowsGpsLeftGoesBack)
     EXPECT_EQ(headings(), (Texts{"Temp", "Volt", "RPM", "->"})) << "LEFT on the basic screen does nothing";
     press(BUT_RIGHT);
     EXPECT_EQ(headings(), (Texts{"GPS", "<-"}));
-    EXPECT_EQ(row(0), (Texts{"Latitude:", "S  45\xc2\xb0 30' 15.498\"", "Longitude:", "E   7\xc2\xb0 45' 30.000\""}));
+    EXPECT_EQ(SCREEN_RowTexts(0), (Texts{"Latitude:", "S  45\xc2\xb0 30' 15.498\"", "Longitude:", "E   7\xc2\xb0 45' 30.000\""}));
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/telem_monitor_gps.txt"));
     press(BUT_RIGHT);
     EXPECT_EQ(headings(), (Texts{"GPS", "<-"})) << "RIGHT on the GPS screen does nothing";
     press(BUT_DOWN);
-    EXPECT_EQ(row(1), (Texts{"Altitude:", " 12.500m", "Speed:", "3.250m/s"})) << SCREEN_Describe();
+    EXPECT_EQ(SCREEN_RowTexts(1), (Texts{"Altitude:", " 12.500m", "Speed:", "3.250m/s"})) << SCREEN_Describe();
     press(BUT_DOWN);
-    EXPECT_EQ(row(2), (Texts{"Time:", "14:30:05 2024-02-28"})) << SCREEN_Describe();
+    EXPECT_EQ(SCREEN_RowTexts(2), (Texts{"Time:", "14:30:05 2024-02-28"})) << SCREEN_Describe();
     page_event();
     EXPECT_TRUE(has_style(label_at(0, 25), STYLE_NORMALBOX)) << "the shown row's values are refreshed";
     press(BUT_LEFT);
     EXPECT_EQ(headings(), (Texts{"Temp", "Volt", "RPM", "->"}));
-    EXPECT_EQ(row(0), (Texts{"1", "25C", "12.3V", "1440"}));
+    EXPECT_EQ(SCREEN_RowTexts(0), (Texts{"1", "25C", "12.3V", "1440"}));
 }
 
 TEST_F(TelemMonitor, DsmScreenShowsTheFlightLog)
@@ -179,10 +179,10 @@ TEST_F(TelemMonitor, DsmScreenShowsTheFlightLog)
         bits = 0xFF;
     open_page(PAGEID_TELEMMON);
     EXPECT_EQ(headings(), (Texts{"DSM", "->"}));
-    EXPECT_EQ(row(0), (Texts{"A", "3", "B", "4", "F", "7"}));
-    EXPECT_EQ(row(1), (Texts{"L", "5", "R", "6", "H", "1"}));
-    EXPECT_EQ(row(2), (Texts{"Temp", "30C", "RxV", "5.1V"}));
-    EXPECT_EQ(row(3), (Texts{"Bat", "8.4V", "RPM", "2500"}));
+    EXPECT_EQ(SCREEN_RowTexts(0), (Texts{"A", "3", "B", "4", "F", "7"}));
+    EXPECT_EQ(SCREEN_RowTexts(1), (Texts{"L", "5", "R", "6", "H", "1"}));
+    EXPECT_EQ(SCREEN_RowTexts(2), (Texts{"Temp", "30C", "RxV", "5.1V"}));
+    EXPECT_EQ(SCREEN_RowTexts(3), (Texts{"Bat", "8.4V", "RPM", "2500"}));
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/telem_monitor_dsm.txt"));
     press(BUT_RIGHT);
     EXPECT_EQ(headings(), (Texts{"GPS", "<-"}));

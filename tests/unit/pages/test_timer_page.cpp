@@ -71,16 +71,6 @@ protected:
         GUI_SetSelected(obj);
         GUI_RefreshScreen();
     }
-    void keys(int button, int n, bool held = false)
-    {
-        for (int i = 0; i < n; i++)
-            held ? long_press(button) : press(button);
-    }
-    static std::string selected_text()
-    {
-        const ScreenObject *o = SCREEN_Selected();
-        return o ? o->text : "<nothing selected>";
-    }
     /* The texts of timer t's shown widgets, top to bottom, and of those that
        can be selected. */
     static std::vector<std::string> shown(int t, bool selectable_only = false)
@@ -148,10 +138,10 @@ TEST_F(TimerPage, LinesShownAndSelectableByTypeAndMixerMode)
         }
         /* DOWN walks exactly the selectable widgets of the timer, then the next timer */
         for (size_t i = 0; i < c.selectable.size(); i++) {
-            EXPECT_EQ(selected_text(), c.selectable[i]) << i;
+            EXPECT_EQ(SCREEN_SelectedText(), c.selectable[i]) << i;
             press(BUT_DOWN);
         }
-        EXPECT_EQ(selected_text(), "stopwatch") << "timer 2's type follows";
+        EXPECT_EQ(SCREEN_SelectedText(), "stopwatch") << "timer 2's type follows";
         EXPECT_EQ(shown(1).front(), "Timer2");
     }
 }
@@ -178,7 +168,7 @@ TEST_F(TimerPage, TypeChangesShowTheirLinesAndResetTheTimer)
     Model.timer[0].val = 5000;
     press(BUT_ENTER);
     EXPECT_EQ(Model.timer[0].type, TIMER_STOPWATCH);
-    EXPECT_EQ(selected_text(), "stopwatch");
+    EXPECT_EQ(SCREEN_SelectedText(), "stopwatch");
     EXPECT_EQ(line_of(0, "Set to"), -1);
     EXPECT_EQ(line_of(0, "Reset sw"), 2);
     keys(BUT_ENTER, 4);
@@ -223,7 +213,7 @@ TEST_F(TimerPage, SourcesStepKeepTheirInversionAndResetTheTimer)
         }
         press(BUT_ENTER);
         EXPECT_EQ(src, c.after_rights.back() | SOURCE_INVERTED);
-        EXPECT_EQ(selected_text().substr(0, 1), "!");
+        EXPECT_EQ(SCREEN_SelectedText().substr(0, 1), "!");
         press(BUT_LEFT);
         const u8 back = c.mode == MIXER_STANDARD ? 0 : c.after_rights.back() - 1;
         EXPECT_EQ(src, back | SOURCE_INVERTED) << "the inversion is kept";
@@ -254,7 +244,7 @@ TEST_F(TimerPage, StartStepsByFiveAndThirtyUpTo5940Seconds)
                           Step{BUT_LEFT, false, 1, 5935, "01:38:55"}}) {
         keys(s.button, s.n, s.held);
         EXPECT_EQ(Model.timer[1].timer, s.want);
-        EXPECT_EQ(selected_text(), s.text);
+        EXPECT_EQ(SCREEN_SelectedText(), s.text);
         EXPECT_EQ(TIMER_GetValue(1), s.want * 1000) << "a change resets the timer";
     }
 }
@@ -265,7 +255,7 @@ TEST_F(TimerPage, ResetQuestionClearsThePermanentValueOnlyOnOk)
     TIMER_Reset(3);
     open_page(PAGEID_TIMER);
     focus(3, 3);
-    EXPECT_EQ(selected_text(), "02:00:00");
+    EXPECT_EQ(SCREEN_SelectedText(), "02:00:00");
     press(BUT_ENTER);
     ASSERT_EQ(PAGE_OpenDialog(), DIALOG_PERMTIMER);
     EXPECT_NE(SCREEN_Find("Do you really want\nto reset the\n permanent timer 4?"), nullptr) << SCREEN_Describe();
@@ -279,7 +269,7 @@ TEST_F(TimerPage, ResetQuestionClearsThePermanentValueOnlyOnOk)
     EXPECT_EQ(PAGE_OpenDialog(), DIALOG_NONE);
     EXPECT_EQ(Model.timer[3].val, 0u);
     EXPECT_EQ(TIMER_GetValue(3), 0);
-    EXPECT_EQ(selected_text(), "00:00");
+    EXPECT_EQ(SCREEN_SelectedText(), "00:00");
 }
 
 TEST_F(TimerPage, PermanentTimerArithmetic)
@@ -312,13 +302,13 @@ TEST_F(TimerPage, PermanentTimerArithmetic)
         ASSERT_EQ(PAGE_GetCurrentPage(), PAGEID_SETTIMER);
         EXPECT_NE(SCREEN_Find("Set permanent timer 2"), nullptr) << SCREEN_Describe();
         focus(&set().unit.header);
-        EXPECT_EQ(selected_text(), "Hour");
+        EXPECT_EQ(SCREEN_SelectedText(), "Hour");
         keys(BUT_LEFT, c.unit_lefts);
         focus(&set().amount.header);
         keys(BUT_RIGHT, c.amount % 10);
         keys(BUT_RIGHT, c.amount / 10, true);
         focus(&set().addset.header);
-        EXPECT_EQ(selected_text(), "Add");
+        EXPECT_EQ(SCREEN_SelectedText(), "Add");
         if (c.set)
             press(BUT_LEFT);
         EXPECT_EQ(TIMER_GetValue(1), c.old) << "nothing changes before the press";
@@ -343,20 +333,20 @@ TEST_F(TimerPage, SetToOpensTheSettingAndExitReturnsToIt)
     EXPECT_NE(SCREEN_Find("Set permanent timer 3"), nullptr) << SCREEN_Describe();
     /* the keys walk unit, amount and Set/Add; the composed time follows the amount */
     press(BUT_DOWN);
-    EXPECT_EQ(selected_text(), "Hour");
+    EXPECT_EQ(SCREEN_SelectedText(), "Hour");
     press(BUT_DOWN);
-    EXPECT_EQ(selected_text(), "0");
+    EXPECT_EQ(SCREEN_SelectedText(), "0");
     keys(BUT_RIGHT, 3);
     EXPECT_NE(SCREEN_Find("03:00:00"), nullptr);
     press(BUT_DOWN);
-    EXPECT_EQ(selected_text(), "Add");
+    EXPECT_EQ(SCREEN_SelectedText(), "Add");
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/set_timer.txt"));
     /* leaving without the press keeps the old value */
     long_press(BUT_EXIT);
     EXPECT_EQ(PAGE_GetCurrentPage(), PAGEID_TIMER);
     EXPECT_EQ(Model.timer[2].val, 61000u);
     EXPECT_EQ(TIMER_GetValue(2), 61000);
-    EXPECT_EQ(selected_text(), "Set to") << "back at the button it left from";
+    EXPECT_EQ(SCREEN_SelectedText(), "Set to") << "back at the button it left from";
     EXPECT_EQ(shown(2).front(), "Timer3");
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/timers_permanent.txt"));
 }
@@ -370,7 +360,7 @@ TEST_F(TimerPage, ExitGoesToTheMenuAndThePositionIsKept)
     open_page(PAGEID_TIMER);
     ASSERT_NE(SCREEN_Selected(), nullptr);
     EXPECT_EQ(SCREEN_Selected()->row, 1);
-    EXPECT_EQ(selected_text(), "None");
+    EXPECT_EQ(SCREEN_SelectedText(), "None");
     EXPECT_EQ(SCREEN_Selected()->box.y, 13 + 13) << "the source line";
     long_press(BUT_EXIT);
     EXPECT_EQ(PAGE_GetCurrentPage(), PAGEID_MENU);

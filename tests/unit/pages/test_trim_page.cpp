@@ -61,13 +61,6 @@ protected:
         GUI_RefreshScreen();
     }
     /* The texts of list row r's widgets, in the order they were made. */
-    static std::vector<std::string> row(int r)
-    {
-        std::vector<std::string> texts;
-        for (const ScreenObject &o : SCREEN_Row(r))
-            texts.push_back(o.text);
-        return texts;
-    }
     static std::string value(int r)
     {
         const auto objs = SCREEN_Row(r);
@@ -126,14 +119,14 @@ TEST_F(TrimPage, ListRowsFollowTheStickMode)
         EXPECT_NE(SCREEN_Find("Trim +"), nullptr);
         EXPECT_EQ(list().item_count, NUM_TRIMS);
         for (int r = 0; r < 4; r++)
-            EXPECT_EQ(row(r), (std::vector<std::string>{c.inputs[r], "1.0", plus[r]})) << r;
-        EXPECT_EQ(selected_text(), c.inputs[0]) << "the first row's input is focused";
+            EXPECT_EQ(SCREEN_RowTexts(r), (std::vector<std::string>{c.inputs[r], "1.0", plus[r]})) << r;
+        EXPECT_EQ(SCREEN_SelectedText(), c.inputs[0]) << "the first row's input is focused";
         if (c.mode == MODE_1) {
             EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/trim_list.txt"));
         }
     }
     focus(9, 1);
-    EXPECT_EQ(row(9), (std::vector<std::string>{"None", "1.0", "None"})) << "an unused trim";
+    EXPECT_EQ(SCREEN_RowTexts(9), (std::vector<std::string>{"None", "1.0", "None"})) << "an unused trim";
 }
 
 TEST_F(TrimPage, StepSelectorRunsThroughEveryCodeAndStopsAtBothEnds)
@@ -141,26 +134,26 @@ TEST_F(TrimPage, StepSelectorRunsThroughEveryCodeAndStopsAtBothEnds)
     Model.trims[0].step = TRIM_ONOFF;
     open_page(PAGEID_TRIM);
     press(BUT_DOWN);
-    ASSERT_EQ(selected_text(), "On/Off");
+    ASSERT_EQ(SCREEN_SelectedText(), "On/Off");
     press(BUT_LEFT);
-    EXPECT_EQ(selected_text(), "On/Off") << "no step below the first";
+    EXPECT_EQ(SCREEN_SelectedText(), "On/Off") << "no step below the first";
     EXPECT_EQ(Model.trims[0].step, TRIM_ONOFF);
     const std::vector<std::string> texts = step_texts();
     ASSERT_EQ(texts.size(), 193u);
     for (size_t pos = 1; pos < texts.size(); pos++) {
         tap(BUT_RIGHT);
-        ASSERT_EQ(selected_text(), texts[pos]) << pos;
+        ASSERT_EQ(SCREEN_SelectedText(), texts[pos]) << pos;
         /* the code of each position: the switch modes, then 1-190 in order */
         const int code = pos < 3 ? TRIM_ONOFF + static_cast<int>(pos) : static_cast<int>(pos) - 2;
         ASSERT_EQ(Model.trims[0].step, code) << texts[pos];
     }
     press(BUT_RIGHT);
-    EXPECT_EQ(selected_text(), "100") << "no step above the last";
+    EXPECT_EQ(SCREEN_SelectedText(), "100") << "no step above the last";
     EXPECT_EQ(Model.trims[0].step, 190);
     /* held: long steps of 5 positions back down to the first */
     hold_button(BUT_LEFT, 5000);
     GUI_RefreshScreen();
-    EXPECT_EQ(selected_text(), "On/Off");
+    EXPECT_EQ(SCREEN_SelectedText(), "On/Off");
     EXPECT_EQ(Model.trims[0].step, TRIM_ONOFF);
 }
 
@@ -183,24 +176,24 @@ TEST_F(TrimPage, AWideStepTextLeavesTheTrimButtonBesideItAlone)
     const std::string alone = beside();
     ASSERT_NE(alone.find('#'), std::string::npos) << "the button name is drawn\n" << alone;
     press(BUT_DOWN);
-    ASSERT_EQ(selected_text(), "1.0");
+    ASSERT_EQ(SCREEN_SelectedText(), "1.0");
     const auto check = [&](const char *how) {
-        EXPECT_EQ(beside(), alone) << how << " " << row(0)[1];
+        EXPECT_EQ(beside(), alone) << how << " " << SCREEN_RowTexts(0)[1];
         GUI_DrawScreen();
-        EXPECT_EQ(beside(), alone) << how << " " << row(0)[1] << ", whole screen";
+        EXPECT_EQ(beside(), alone) << how << " " << SCREEN_RowTexts(0)[1] << ", whole screen";
     };
-    while (selected_text() != "On/Off") {
+    while (SCREEN_SelectedText() != "On/Off") {
         press(BUT_LEFT);
         check("selected");
     }
     for (const char *text : {"Toggle", "Momentary"}) {
         press(BUT_RIGHT);
-        ASSERT_EQ(selected_text(), text);
+        ASSERT_EQ(SCREEN_SelectedText(), text);
         check("selected");
     }
     press(BUT_UP);
-    ASSERT_EQ(row(0)[1], "Momentary");
-    ASSERT_NE(selected_text(), "Momentary");
+    ASSERT_EQ(SCREEN_RowTexts(0)[1], "Momentary");
+    ASSERT_NE(SCREEN_SelectedText(), "Momentary");
     check("not selected");
 }
 
@@ -229,9 +222,9 @@ TEST_F(TrimPage, StepCodesAroundTheJoins)
         Model.trims[2].step = c.code;
         open_page(PAGEID_TRIM);
         focus(2, 1);
-        EXPECT_EQ(selected_text(), c.before);
+        EXPECT_EQ(SCREEN_SelectedText(), c.before);
         press(c.key);
-        EXPECT_EQ(selected_text(), c.after);
+        EXPECT_EQ(SCREEN_SelectedText(), c.after);
         EXPECT_EQ(Model.trims[2].step, c.stored);
     }
 }
@@ -246,7 +239,7 @@ TEST_F(TrimPage, AStepChangedInTheListActsAtOnceWithoutRegisteringButtons)
     open_page(PAGEID_TRIM);
     focus(0, 1);
     press(BUT_RIGHT);
-    EXPECT_EQ(selected_text(), "11");
+    EXPECT_EQ(SCREEN_SelectedText(), "11");
     EXPECT_EQ(Model.trims[0].step, 101) << "stored without a Save";
     trim_tap(BUT_TRIM_RH_POS);
     EXPECT_EQ(Model.trims[0].value[0], 11) << "the next press steps by the new step";
@@ -267,10 +260,10 @@ TEST_F(TrimPage, EditorRowsAndTheirEnableRules)
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/trim_editor.txt"));
     const char *labels[] = {"Input", "Trim Step", "Trim -", "Trim +", "Switch"};
     const char *values[] = {"THR", "1.0", "TRIMLV-", "TRIMLV+", "FMODE"};
-    EXPECT_EQ(selected_text(), "THR") << "the input is focused";
+    EXPECT_EQ(SCREEN_SelectedText(), "THR") << "the input is focused";
     for (int r = 0; r < 5; r++) {
         focus(r, 0);
-        ASSERT_EQ(row(r), (std::vector<std::string>{labels[r], values[r]})) << r << "\n" << SCREEN_Describe();
+        ASSERT_EQ(SCREEN_RowTexts(r), (std::vector<std::string>{labels[r], values[r]})) << r << "\n" << SCREEN_Describe();
         EXPECT_TRUE(enabled(r)) << labels[r];
     }
     struct Step {
@@ -364,8 +357,8 @@ TEST_F(TrimPage, SaveStoresTheCopyAndRegistersItsButtons)
     EXPECT_EQ(Model.trims[4].neg, BUT_TRIM_L_NEG);
     EXPECT_EQ(Model.trims[4].pos, BUT_TRIM_L_POS);
     EXPECT_EQ(Model.trims[4].step, 10);
-    EXPECT_EQ(row(4)[2], "TRIM_L+");
-    EXPECT_EQ(selected_text(), row(4)[0]) << "back at the row it opened";
+    EXPECT_EQ(SCREEN_RowTexts(4)[2], "TRIM_L+");
+    EXPECT_EQ(SCREEN_SelectedText(), SCREEN_RowTexts(4)[0]) << "back at the row it opened";
     trim_tap(BUT_TRIM_L_POS);
     trim_tap(BUT_TRIM_L_POS);
     EXPECT_EQ(Model.trims[4].value[0], 2) << "the saved buttons move the trim";
@@ -393,8 +386,8 @@ TEST_F(TrimPage, ExitLeavesTheEditorUnsavedAndTheListForTheMenu)
         ASSERT_FALSE(in_editor()) << SCREEN_Describe();
         EXPECT_EQ(PAGE_GetCurrentPage(), PAGEID_TRIM) << "the list, not the menu: a held EXIT leaves once";
         EXPECT_EQ(memcmp(&before, &Model.trims[3], sizeof before), 0);
-        EXPECT_EQ(row(3), (std::vector<std::string>{"RUD", "1.0", "TRIMLH+"}));
-        EXPECT_EQ(selected_text(), "RUD");
+        EXPECT_EQ(SCREEN_RowTexts(3), (std::vector<std::string>{"RUD", "1.0", "TRIMLH+"}));
+        EXPECT_EQ(SCREEN_SelectedText(), "RUD");
     }
     press(BUT_EXIT);
     EXPECT_EQ(PAGE_GetCurrentPage(), PAGEID_MENU);
@@ -436,7 +429,7 @@ TEST_F(TrimPage, AStepZeroTrimIsShownWithoutBeingStored)
     ASSERT_EQ(Model.trims[0].step, 0);
     ASSERT_FALSE(CONFIG_IsModelChanged());
     open_page(PAGEID_TRIM);
-    EXPECT_EQ(row(0)[1], "On/Off");
+    EXPECT_EQ(SCREEN_RowTexts(0)[1], "On/Off");
     open_editor(0);
     EXPECT_EQ(value(1), "On/Off");
     GUI_SetSelected(&gui_objs.u.trim.save.header);

@@ -62,24 +62,12 @@ protected:
         GUI_SetSelected(GUI_ShowScrollableRowCol(&list(), item, 0));
         GUI_RefreshScreen();
     }
-    static std::string selected_text()
-    {
-        const ScreenObject *o = SCREEN_Selected();
-        return o ? o->text : "<nothing selected>";
-    }
     static int selected_row()
     {
         const ScreenObject *o = SCREEN_Selected();
         return o ? o->row : -1;
     }
     /* The texts of list row r: group title (if any), label, value. */
-    static std::vector<std::string> row_texts(int r)
-    {
-        std::vector<std::string> out;
-        for (const ScreenObject &o : SCREEN_Row(r))
-            out.push_back(o.text);
-        return out;
-    }
 };
 
 /* The settings' defaults, whatever earlier tests of the process left. */
@@ -107,7 +95,7 @@ TEST_F(TxConfig, EighteenItemsInFiveTitledGroups)
     open_page(PAGEID_TXCFG);
     ASSERT_NE(SCREEN_Find("Configure"), nullptr) << SCREEN_Describe();
     EXPECT_EQ(list().item_count, NUM_ITEMS);
-    EXPECT_EQ(selected_text(), "Change") << "the language row is focused first";
+    EXPECT_EQ(SCREEN_SelectedText(), "Change") << "the language row is focused first";
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/tx_configure_top.txt"));
 
     struct Group {
@@ -146,8 +134,8 @@ TEST_F(TxConfig, EighteenItemsInFiveTitledGroups)
     for (const Group &g : groups)
         want.push_back(g.title);
     EXPECT_EQ(titles_seen, want);
-    EXPECT_EQ(row_texts(TEMP_UNIT), (std::vector<std::string>{"Telemetry settings", "Temperature", "Celsius"}));
-    EXPECT_EQ(row_texts(LENGTH_UNIT), (std::vector<std::string>{"Length", "Meter"}));
+    EXPECT_EQ(SCREEN_RowTexts(TEMP_UNIT), (std::vector<std::string>{"Telemetry settings", "Temperature", "Celsius"}));
+    EXPECT_EQ(SCREEN_RowTexts(LENGTH_UNIT), (std::vector<std::string>{"Length", "Meter"}));
     EXPECT_TRUE(LcdMatchesGolden("unit/pages/golden/tx_configure_bottom.txt"));
 }
 
@@ -241,7 +229,7 @@ TEST_F(TxConfig, EachItemStepsWithinItsRange)
         for (int i = 0; i < c.times; i++)
             c.held ? long_press(c.button) : press(c.button);
         EXPECT_EQ(c.value(), c.want);
-        EXPECT_EQ(selected_text(), c.text);
+        EXPECT_EQ(SCREEN_SelectedText(), c.text);
     }
 }
 
@@ -274,7 +262,7 @@ TEST_F(TxConfig, MillisecondSettingsAreWrittenOnlyWhenTheirSecondsChange)
         EXPECT_EQ(c.value(), c.after_draw) << "showing the value keeps the milliseconds";
         press(c.button);
         EXPECT_EQ(c.value(), c.after_press);
-        EXPECT_EQ(selected_text(), c.text);
+        EXPECT_EQ(SCREEN_SelectedText(), c.text);
     }
 }
 
@@ -376,7 +364,7 @@ TEST_F(TxConfig, LanguageRowOpensTheChooserWhichReturnsHere)
     ASSERT_EQ(mkdir("language", 0755), 0);
     write_file("language/lang_tt.txt", "Testisch\n:Configure\nEinstellen\n:Change\nWechseln\n");
     open_page(PAGEID_TXCFG);
-    ASSERT_EQ(selected_text(), "Change");
+    ASSERT_EQ(SCREEN_SelectedText(), "Change");
     press(BUT_ENTER);
     ASSERT_NE(SCREEN_Find("Press ENT to change"), nullptr) << SCREEN_Describe();
     EXPECT_EQ(PAGE_GetCurrentPage(), PAGEID_TXCFG);
@@ -389,7 +377,7 @@ TEST_F(TxConfig, LanguageRowOpensTheChooserWhichReturnsHere)
     ASSERT_NE(SCREEN_Find("Configure"), nullptr) << SCREEN_Describe();
     EXPECT_FALSE(PAGE_GetModal());
     EXPECT_EQ(Transmitter.language, 0);
-    EXPECT_EQ(selected_text(), "Change");
+    EXPECT_EQ(SCREEN_SelectedText(), "Change");
 
     /* a language chosen: loaded, and the page is back in it */
     press(BUT_ENTER);
@@ -397,7 +385,7 @@ TEST_F(TxConfig, LanguageRowOpensTheChooserWhichReturnsHere)
     press(BUT_ENTER);
     EXPECT_EQ(Transmitter.language, 1);
     EXPECT_NE(SCREEN_Find("Einstellen"), nullptr) << SCREEN_Describe();
-    EXPECT_EQ(selected_text(), "Wechseln");
+    EXPECT_EQ(SCREEN_SelectedText(), "Wechseln");
     EXPECT_FALSE(PAGE_GetModal());
 }
 
