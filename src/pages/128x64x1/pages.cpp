@@ -49,15 +49,17 @@ constexpr std::array<page, PAGEID_LAST> page_table = {{
     {PAGE_SplashInit, PAGE_SplashEvent, PAGE_SplashExit, PAGE_NAMES[PAGEID_SPLASH]},
 }};
 
-/* Each row names its page's title, so a row out of its place shows here. */
-constexpr bool rows_complete_and_in_order(void)
+/* Each row names its page's title, so a row out of its place shows here
+   (that each has an init is a test's: under the sanitizers a function's
+   address is no constant). */
+constexpr bool rows_in_order(void)
 {
     for (size_t id = 0; id < page_table.size(); id++)
-        if (!page_table[id].init || page_table[id].pageName != PAGE_NAMES[id])
+        if (page_table[id].pageName != PAGE_NAMES[id])
             return false;
     return true;
 }
-static_assert(rows_complete_and_in_order(), "every page has an init and its row stands at its page number");
+static_assert(rows_in_order(), "every page's row stands at its page number");
 
 /* The six navigation keys the framework sees before the GUI does. */
 constexpr u32 PAGE_KEYS = BUTTON_MASK(BUT_LEFT) | BUTTON_MASK(BUT_RIGHT) | BUTTON_MASK(BUT_DOWN) |
