@@ -80,24 +80,25 @@ PLACES = [
 # include listed here is neither an upward include nor a loop edge. The check
 # fails when one of them is gone, so that its row goes too and the list only
 # shrinks. (file, included file, reason), paths relative to src/.
-RECORDS = "the model record is made of the mixer, timer, telemetry, data-log and protocol records"
-NAMES = "the model file reader and writer name sources by the services' names"
+LOADING = "reading a model starts the mixer, its trims, the timers, the standard mixer and the protocol on it"
+NAMES = "the model file reader and writer name sources, timers, telemetry and log sources by the services' names"
+OPTIONS = "the model file reader and writer take the protocol names and options, swash and mode names and the default limit"
 PROTOCOL_QUERIES = "the mixer, timers and telemetry ask the protocol manager (channel order, safety wait, telemetry kind)"
 SETTINGS = "the desktop drivers follow the settings (stick mode, module pins, settings loaded)"
 KNOWN = [
-    ("config/model.h", "datalog.h", RECORDS),
-    ("config/model.h", "mixer.h", RECORDS),
-    ("config/model.h", "mixer_standard.h", RECORDS),
-    ("config/model.h", "protocol/protocol.h", RECORDS),
-    ("config/model.h", "telemetry.h", RECORDS),
-    ("config/model.h", "timer.h", RECORDS),
-    ("config/model_keys.h", "curves.h", RECORDS),
-    ("config/model_keys.h", "mixer.h", RECORDS),
-    ("config/model_keys.h", "protocol/protocol.h", RECORDS),
-    ("config/model.cpp", "datalog.h", RECORDS),
-    ("config/model_read.cpp", "datalog.h", RECORDS),
-    ("config/model_read.cpp", "mixer_standard.h", RECORDS),
-    ("config/model_write.cpp", "datalog.h", RECORDS),
+    ("config/model.cpp", "datalog.h", LOADING),
+    ("config/model.cpp", "mixer.h", LOADING),
+    ("config/model.cpp", "mixer_standard.h", LOADING),
+    ("config/model.cpp", "protocol/protocol.h", LOADING),
+    ("config/model.cpp", "timer.h", LOADING),
+    ("config/model_read.cpp", "datalog.h", NAMES),
+    ("config/model_read.cpp", "mixer.h", OPTIONS),
+    ("config/model_read.cpp", "mixer_standard.h", OPTIONS),
+    ("config/model_read.cpp", "protocol/protocol.h", OPTIONS),
+    ("config/model_write.cpp", "datalog.h", NAMES),
+    ("config/model_write.cpp", "mixer.h", OPTIONS),
+    ("config/model_write.cpp", "mixer_standard.h", OPTIONS),
+    ("config/model_write.cpp", "protocol/protocol.h", OPTIONS),
     ("config/layout.cpp", "inputs.h", NAMES),
     ("config/layout.cpp", "telemetry.h", NAMES),
     ("config/layout.cpp", "timer.h", NAMES),
