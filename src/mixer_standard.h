@@ -5,7 +5,7 @@
 
 #include "common.h"
 #include "config/mixer_types.h"
-#include "protocol/protocol.h"
+#include "config/protocol_types.h"
 
 /* The functions that have an assigned switch, indexing `switches`. */
 enum FunctionSwitch {

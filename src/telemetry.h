@@ -4,8 +4,8 @@
 #define VELMORA_TELEMETRY_H
 
 #include "common.h"
+#include "config/protocol_types.h"
 #include "config/telem_types.h"
-#include "protocol/protocol.h"
 
 /* Bytes of Telemetry.updated: one bit per item 0-47. */
 constexpr int TELEM_UPDATED_BYTES = 6;

@@ -112,8 +112,6 @@ KNOWN = [
     ("config/display.cpp", "screen/lcd_string.h", "the display settings name fonts, which the text module loads"),
     ("mixer_list.cpp", "protocol/protocol.h", PROTOCOL_QUERIES),
     ("mixer_standard.cpp", "protocol/protocol.h", PROTOCOL_QUERIES),
-    ("mixer_standard.h", "protocol/protocol.h", PROTOCOL_QUERIES),
-    ("telemetry.h", "protocol/protocol.h", PROTOCOL_QUERIES),
     ("timer.cpp", "protocol/protocol.h", PROTOCOL_QUERIES),
     ("target/common/emu/clock.cpp", "config/tx.h", SETTINGS),
     ("target/common/emu/radio.cpp", "config/tx.h", SETTINGS),
