@@ -119,7 +119,6 @@ KNOWN = [
     # Loops inside one floor
     ("config/language.cpp", "config/tx.h", "loading a language sets the settings' language"),
     ("config/layout.cpp", "config/model.h", "the layout reader fills the layout of the model record, which holds it"),
-    ("inputs.cpp", "mixer.h", "the source names follow the mixer's source numbers and virtual channel names"),
     ("pages/common/_mixer_page.cpp", "pages/128x64x1/pages.h",
      "the page memory holds the mixer page's state, and the mixer page uses the page framework"),
 ]
