@@ -118,7 +118,6 @@ KNOWN = [
     ("target/zud_orov10/channels.cpp", "config/tx.h", SETTINGS),
     # Loops inside one floor
     ("config/language.cpp", "config/tx.h", "loading a language sets the settings' language"),
-    ("config/layout.cpp", "config/model.h", "the layout reader fills the layout of the model record, which holds it"),
     ("pages/common/_mixer_page.cpp", "pages/128x64x1/pages.h",
      "the page memory holds the mixer page's state, and the mixer page uses the page framework"),
 ]

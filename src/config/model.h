@@ -5,7 +5,7 @@
 
 #include "common.h"
 #include "config/datalog_types.h"
-#include "config/layout.h"
+#include "config/layout_types.h"
 #include "config/mixer_types.h"
 #include "config/protocol_types.h"
 #include "config/telem_types.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "config/layout.h"
 #include "config/model.h"
 #include "config/model_keys.h"
 #include "config/save.h"
