@@ -19,7 +19,7 @@ import sys
 # and of the floors below it.
 FLOORS = [
     ("platform", "the handset's driver interface and its platforms, the helpers"),
-    ("config", "the configuration records and their readers and writers"),
+    ("config", "the configuration records, the source names, and their readers and writers"),
     ("services", "the mixer, the inputs and the transmitter's services"),
     ("protocol", "the radio protocols and their manager"),
     ("screen", "drawing and text on the LCD"),
@@ -67,6 +67,9 @@ PLACES = [
     # handset's own pixels, inputs and capabilities.
     ("target/**", "platform"),
     ("config/**", "config"),
+    # The source names: the text of the model's source numbers, read and
+    # written in the model files, from the records and the handset's tables.
+    ("inputs.*", "config"),
     ("*.cpp", "services"),
     ("*.h", "services"),
     ("telemetry/**", "services"),
@@ -81,7 +84,7 @@ PLACES = [
 # fails when one of them is gone, so that its row goes too and the list only
 # shrinks. (file, included file, reason), paths relative to src/.
 LOADING = "reading a model starts the mixer, its trims, the timers, the standard mixer and the protocol on it"
-NAMES = "the model file reader and writer name sources, timers, telemetry and log sources by the services' names"
+NAMES = "the model file and layout readers and writers name timers, telemetry items and log sources by the services' names"
 OPTIONS = "the model file reader and writer take the protocol names and options, swash and mode names and the default limit"
 PROTOCOL_QUERIES = "the mixer, timers and telemetry ask the protocol manager (channel order, safety wait, telemetry kind)"
 SETTINGS = "the desktop drivers follow the settings (stick mode, module pins, settings loaded)"
@@ -99,14 +102,10 @@ KNOWN = [
     ("config/model_write.cpp", "mixer.h", OPTIONS),
     ("config/model_write.cpp", "mixer_standard.h", OPTIONS),
     ("config/model_write.cpp", "protocol/protocol.h", OPTIONS),
-    ("config/layout.cpp", "inputs.h", NAMES),
     ("config/layout.cpp", "telemetry.h", NAMES),
     ("config/layout.cpp", "timer.h", NAMES),
-    ("config/model_read.cpp", "inputs.h", NAMES),
     ("config/model_read.cpp", "telemetry.h", NAMES),
     ("config/model_read.cpp", "timer.h", NAMES),
-    ("config/model_values.cpp", "inputs.h", NAMES),
-    ("config/model_write.cpp", "inputs.h", NAMES),
     ("config/model_write.cpp", "telemetry.h", NAMES),
     ("config/model_write.cpp", "timer.h", NAMES),
     ("config/display.cpp", "screen/lcd_string.h", "the display settings name fonts, which the text module loads"),
