@@ -9,6 +9,7 @@
 #include "config/language.h"
 #include "config/model.h"
 #include "config/model_keys.h"
+#include "config/timer_types.h"
 #include "datalog.h"
 #include "inputs.h"
 #include "mixer.h"
@@ -17,7 +18,6 @@
 #include "protocol/protocol.h"
 #include "target.h"
 #include "telemetry.h"
-#include "timer.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "config/model.h"
 #include "config/model_keys.h"
 #include "config/save.h"
+#include "config/timer_types.h"
 #include "datalog.h"
 #include "inputs.h"
 #include "mixer.h"
@@ -16,7 +17,6 @@
 #include "target.h"
 #include "target/zud_orov10/capabilities.h"
 #include "telemetry.h"
-#include "timer.h"
 
 namespace {
 
