@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "config/language.h"
-#include "config/mixer_types.h"
 #include "config/model.h"
+#include "config/sources.h"
 #include "target/common/emu/printf.h"
 #include "target/zud_orov10/capabilities.h"
 

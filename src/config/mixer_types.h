@@ -1,25 +1,14 @@
-/* The mixer's records in the model: the channel and source numbering, the
-   Mixer, Limit and Trim records and the trainer, swash, template and mode numbers. */
+/* The mixer's records in the model: the Mixer, Limit and Trim records with
+   their counts and flags, and the trainer, swash, template and mode numbers. */
 #ifndef VELMORA_CONFIG_MIXER_TYPES_H
 #define VELMORA_CONFIG_MIXER_TYPES_H
 
 #include "common.h"
 #include "config/curve_types.h"
+#include "config/sources.h"
 
-constexpr int NUM_OUT_CHANNELS = 12;
-constexpr int NUM_VIRT_CHANNELS = 10;
-/* Output channels, then virtual channels: the destinations of mixers. */
-constexpr int NUM_CHANNELS = NUM_OUT_CHANNELS + NUM_VIRT_CHANNELS;
-constexpr int MAX_PPM_IN_CHANNELS = 8;
 constexpr int NUM_MIXERS = 88;
 constexpr int NUM_TRIMS = 10;
-
-/* Source numbers: 1-20 inputs, then output, virtual and trainer channels. */
-constexpr u8 NUM_INPUTS = 20;
-constexpr u8 NUM_SOURCES = NUM_INPUTS + NUM_CHANNELS + MAX_PPM_IN_CHANNELS;
-static_assert(NUM_SOURCES == 50, "sources 1-50");
-constexpr u8 SOURCE_INVERTED = 0x80;
-constexpr u8 SOURCE_MASK = 0x7F;
 
 enum MuxType {
     MUX_REPLACE = 0,
