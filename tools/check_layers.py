@@ -115,8 +115,6 @@ KNOWN = [
     ("target/zud_orov10/channels.cpp", "config/tx.h", SETTINGS),
     # Loops inside one floor
     ("config/language.cpp", "config/tx.h", "loading a language sets the settings' language"),
-    ("pages/common/_mixer_page.cpp", "pages/128x64x1/pages.h",
-     "the page memory holds the mixer page's state, and the mixer page uses the page framework"),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
