@@ -83,10 +83,10 @@ PLACES = [
 # include listed here is neither an upward include nor a loop edge. The check
 # fails when one of them is gone, so that its row goes too and the list only
 # shrinks. (file, included file, reason), paths relative to src/.
-LOADING = "reading a model starts the mixer, its trims, the timers, the standard mixer and the protocol on it"
-NAMES = "the model file and layout readers and writers name timers, telemetry items and log sources by the services' names"
-OPTIONS = "the model file reader and writer take the protocol names and options, swash and mode names and the default limit"
-PROTOCOL_QUERIES = "the mixer, timers and telemetry ask the protocol manager (channel order, safety wait, telemetry kind)"
+LOADING = "reading a model starts the mixer, its trims, the timers, the standard mixer, the logger and the protocol on it"
+NAMES = "the model file and layout readers and writers name timers, telemetry items and log sources by the services' names (and the reader sets the telemetry kind of the protocol read)"
+OPTIONS = "the model file reader and writer take the protocol names and options (the reader loads the protocol read), the swash and mode names, the curve points and the default limit"
+PROTOCOL_QUERIES = "the mixer list, the standard mixer and the timers ask the protocol manager (channel order, safety wait)"
 SETTINGS = "the desktop drivers follow the settings (stick mode, module pins, settings loaded)"
 KNOWN = [
     ("config/model.cpp", "datalog.h", LOADING),
