@@ -1,33 +1,10 @@
-/* The data logger: the per-model datalog settings record, the numbering of
-   the log sources and the names of the sources and sample rates. */
+/* The data logger: the log file, the records it writes from the model's
+   datalog settings, and the names of the log sources and sample rates. */
 #ifndef VELMORA_DATALOG_H
 #define VELMORA_DATALOG_H
 
 #include "common.h"
-
-/* Log sources: the first index of each family; source i is bit i % 8 of source[i / 8]. */
-enum {
-    DLOG_TIMERS = 0,     /* timers 1-4 */
-    DLOG_TELEMETRY = 4,  /* telemetry items 1-9 */
-    DLOG_INPUTS = 13,    /* source numbers 1-20 */
-    DLOG_CHANNELS = 33,  /* output channels, then virtual channels */
-    DLOG_PPM = 55,       /* trainer inputs 1-8 */
-    DLOG_GPSLOC = 63,
-    DLOG_GPSALT,
-    DLOG_GPSSPEED,
-    DLOG_GPSTIME,
-    DLOG_LAST,
-};
-static_assert(DLOG_LAST == 67, "log source numbering");
-
-constexpr int DATALOG_NUM_RATES = 5;
-
-struct datalog {
-    u8 enable;   /* enable switch source; 0: off */
-    u8 rate;     /* sample rate index 0-4 */
-    u8 source[(DLOG_LAST + 7) / 8];
-};
-static_assert(sizeof(datalog) == 11, "datalog record");
+#include "config/datalog_types.h"
 
 /* Opens datalog.bin (never creates it), finds the end of the data already
    logged and places the file there; without the file logging stays off.

@@ -7,7 +7,7 @@
 
 #include "config/language.h"
 #include "config/model.h"
-#include "mixer.h"
+#include "config/sources.h"
 #include "target/common/emu/printf.h"
 #include "target/zud_orov10/capabilities.h"
 

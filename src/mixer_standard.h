@@ -4,13 +4,8 @@
 #define VELMORA_MIXER_STANDARD_H
 
 #include "common.h"
-#include "protocol/protocol.h"
-
-enum MixerMode {
-    MIXER_ADVANCED = 0,
-    MIXER_STANDARD = 1,
-    MIXER_ALL = 2,  /* menus only, not a model value */
-};
+#include "config/mixer_types.h"
+#include "config/protocol_types.h"
 
 /* The functions that have an assigned switch, indexing `switches`. */
 enum FunctionSwitch {

@@ -4,9 +4,9 @@
 #define VELMORA_TELEMETRY_H
 
 #include "common.h"
-#include "protocol/protocol.h"
+#include "config/protocol_types.h"
+#include "config/telem_types.h"
 
-constexpr int TELEM_NUM_ALARMS = 6;
 /* Bytes of Telemetry.updated: one bit per item 0-47. */
 constexpr int TELEM_UPDATED_BYTES = 6;
 

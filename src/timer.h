@@ -3,35 +3,8 @@
 #ifndef VELMORA_TIMER_H
 #define VELMORA_TIMER_H
 
-#include <array>
-
 #include "common.h"
-
-constexpr int NUM_TIMERS = 4;
-
-enum TimerType {
-    TIMER_STOPWATCH = 0,
-    TIMER_STOPWATCH_PROP,
-    TIMER_COUNTDOWN,
-    TIMER_COUNTDOWN_PROP,
-    TIMER_PERMANENT,
-    TIMER_LAST,
-};
-static_assert(TIMER_PERMANENT == 4 && TIMER_LAST == 5, "timer type numbering");
-
-/* The name of each type in model files and on the timer page (untranslated). */
-constexpr std::array<const char *, TIMER_LAST> timer_type_names = {
-    "stopwatch", "stop-prop", "countdown", "cntdn-prop", "permanent",
-};
-
-struct Timer {
-    u8 src;        /* switch, or speed source of the proportional types */
-    u8 resetsrc;
-    u16 timer;     /* count-down start, seconds */
-    u32 val;       /* permanent timer, milliseconds */
-    enum TimerType type;
-};
-static_assert(sizeof(Timer) == 12, "Timer record");
+#include "config/timer_types.h"
 
 /* The largest value of a permanent timer, 99:59:59.899; it wraps to 0 past it. */
 constexpr s32 TIMER_PERMANENT_MAX = 359999899;

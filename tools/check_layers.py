@@ -19,7 +19,7 @@ import sys
 # and of the floors below it.
 FLOORS = [
     ("platform", "the handset's driver interface and its platforms, the helpers"),
-    ("config", "the configuration records and their readers and writers"),
+    ("config", "the configuration records, the source names, and their readers and writers"),
     ("services", "the mixer, the inputs and the transmitter's services"),
     ("protocol", "the radio protocols and their manager"),
     ("screen", "drawing and text on the LCD"),
@@ -67,6 +67,9 @@ PLACES = [
     # handset's own pixels, inputs and capabilities.
     ("target/**", "platform"),
     ("config/**", "config"),
+    # The source names: the text of the model's source numbers, read and
+    # written in the model files, from the records and the handset's tables.
+    ("inputs.*", "config"),
     ("*.cpp", "services"),
     ("*.h", "services"),
     ("telemetry/**", "services"),
@@ -80,49 +83,38 @@ PLACES = [
 # include listed here is neither an upward include nor a loop edge. The check
 # fails when one of them is gone, so that its row goes too and the list only
 # shrinks. (file, included file, reason), paths relative to src/.
-RECORDS = "the model record is made of the mixer, timer, telemetry, data-log and protocol records"
-NAMES = "the model file reader and writer name sources by the services' names"
-PROTOCOL_QUERIES = "the mixer, timers and telemetry ask the protocol manager (channel order, safety wait, telemetry kind)"
+LOADING = "reading a model starts the mixer, its trims, the timers, the standard mixer, the logger and the protocol on it"
+NAMES = "the model file and layout readers and writers name timers, telemetry items and log sources by the services' names (and the reader sets the telemetry kind of the protocol read)"
+OPTIONS = "the model file reader and writer take the protocol names and options (the reader loads the protocol read), the swash and mode names, the curve points and the default limit"
+PROTOCOL_QUERIES = "the mixer list, the standard mixer and the timers ask the protocol manager (channel order, safety wait)"
 SETTINGS = "the desktop drivers follow the settings (stick mode, module pins, settings loaded)"
 KNOWN = [
-    ("config/model.h", "datalog.h", RECORDS),
-    ("config/model.h", "mixer.h", RECORDS),
-    ("config/model.h", "mixer_standard.h", RECORDS),
-    ("config/model.h", "protocol/protocol.h", RECORDS),
-    ("config/model.h", "telemetry.h", RECORDS),
-    ("config/model.h", "timer.h", RECORDS),
-    ("config/model_keys.h", "curves.h", RECORDS),
-    ("config/model_keys.h", "mixer.h", RECORDS),
-    ("config/model_keys.h", "protocol/protocol.h", RECORDS),
-    ("config/model.cpp", "datalog.h", RECORDS),
-    ("config/model_read.cpp", "datalog.h", RECORDS),
-    ("config/model_read.cpp", "mixer_standard.h", RECORDS),
-    ("config/model_write.cpp", "datalog.h", RECORDS),
-    ("config/layout.cpp", "inputs.h", NAMES),
+    ("config/model.cpp", "datalog.h", LOADING),
+    ("config/model.cpp", "mixer.h", LOADING),
+    ("config/model.cpp", "mixer_standard.h", LOADING),
+    ("config/model.cpp", "protocol/protocol.h", LOADING),
+    ("config/model.cpp", "timer.h", LOADING),
+    ("config/model_read.cpp", "datalog.h", NAMES),
+    ("config/model_read.cpp", "mixer.h", OPTIONS),
+    ("config/model_read.cpp", "mixer_standard.h", OPTIONS),
+    ("config/model_read.cpp", "protocol/protocol.h", OPTIONS),
+    ("config/model_write.cpp", "datalog.h", NAMES),
+    ("config/model_write.cpp", "mixer.h", OPTIONS),
+    ("config/model_write.cpp", "mixer_standard.h", OPTIONS),
+    ("config/model_write.cpp", "protocol/protocol.h", OPTIONS),
     ("config/layout.cpp", "telemetry.h", NAMES),
     ("config/layout.cpp", "timer.h", NAMES),
-    ("config/model_read.cpp", "inputs.h", NAMES),
     ("config/model_read.cpp", "telemetry.h", NAMES),
-    ("config/model_read.cpp", "timer.h", NAMES),
-    ("config/model_values.cpp", "inputs.h", NAMES),
-    ("config/model_write.cpp", "inputs.h", NAMES),
     ("config/model_write.cpp", "telemetry.h", NAMES),
-    ("config/model_write.cpp", "timer.h", NAMES),
     ("config/display.cpp", "screen/lcd_string.h", "the display settings name fonts, which the text module loads"),
     ("mixer_list.cpp", "protocol/protocol.h", PROTOCOL_QUERIES),
     ("mixer_standard.cpp", "protocol/protocol.h", PROTOCOL_QUERIES),
-    ("mixer_standard.h", "protocol/protocol.h", PROTOCOL_QUERIES),
-    ("telemetry.h", "protocol/protocol.h", PROTOCOL_QUERIES),
     ("timer.cpp", "protocol/protocol.h", PROTOCOL_QUERIES),
     ("target/common/emu/clock.cpp", "config/tx.h", SETTINGS),
     ("target/common/emu/radio.cpp", "config/tx.h", SETTINGS),
     ("target/zud_orov10/channels.cpp", "config/tx.h", SETTINGS),
     # Loops inside one floor
     ("config/language.cpp", "config/tx.h", "loading a language sets the settings' language"),
-    ("config/layout.cpp", "config/model.h", "the layout reader fills the layout of the model record, which holds it"),
-    ("inputs.cpp", "mixer.h", "the source names follow the mixer's source numbers and virtual channel names"),
-    ("pages/common/_mixer_page.cpp", "pages/128x64x1/pages.h",
-     "the page memory holds the mixer page's state, and the mixer page uses the page framework"),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

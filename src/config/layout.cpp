@@ -6,6 +6,7 @@
 
 #include "config/ini.h"
 #include "config/language.h"
+#include "config/layout.h"
 #include "config/model.h"
 #include "config/model_keys.h"
 #include "inputs.h"

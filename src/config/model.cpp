@@ -11,7 +11,11 @@
 #include "config/tx.h"
 #include "datalog.h"
 #include "misc.h"
+#include "mixer.h"
+#include "mixer_standard.h"
+#include "protocol/protocol.h"
 #include "target.h"
+#include "timer.h"
 
 struct Model Model;
 

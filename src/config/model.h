@@ -4,15 +4,14 @@
 #define VELMORA_CONFIG_MODEL_H
 
 #include "common.h"
-#include "config/layout.h"
+#include "config/datalog_types.h"
+#include "config/layout_types.h"
+#include "config/mixer_types.h"
+#include "config/protocol_types.h"
+#include "config/telem_types.h"
+#include "config/timer_types.h"
 #include "misc.h"
-#include "datalog.h"
-#include "mixer.h"
-#include "mixer_standard.h"
-#include "protocol/protocol.h"
 #include "protocol/tx_power.h"
-#include "telemetry.h"
-#include "timer.h"
 
 enum ModelType {
     MODELTYPE_HELI = 0,

@@ -7,9 +7,9 @@
 #include <cstddef>
 
 #include "common.h"
-#include "curves.h"
-#include "mixer.h"
-#include "protocol/protocol.h"
+#include "config/curve_types.h"
+#include "config/mixer_types.h"
+#include "config/protocol_types.h"
 
 /* Sections; a numbered one is its name followed by the number from 1. */
 constexpr const char SECTION_RADIO[] = "radio";

@@ -9,13 +9,15 @@
 #include "config/language.h"
 #include "config/model.h"
 #include "config/model_keys.h"
+#include "config/timer_types.h"
 #include "datalog.h"
 #include "inputs.h"
+#include "mixer.h"
 #include "mixer_standard.h"
 #include "protocol/interface.h"
+#include "protocol/protocol.h"
 #include "target.h"
 #include "telemetry.h"
-#include "timer.h"
 
 namespace {
 

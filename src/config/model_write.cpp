@@ -3,16 +3,20 @@
 #include <cstdio>
 #include <cstring>
 
+#include "config/layout.h"
 #include "config/model.h"
 #include "config/model_keys.h"
 #include "config/save.h"
+#include "config/timer_types.h"
 #include "datalog.h"
 #include "inputs.h"
+#include "mixer.h"
+#include "mixer_standard.h"
 #include "protocol/interface.h"
+#include "protocol/protocol.h"
 #include "target.h"
 #include "target/zud_orov10/capabilities.h"
 #include "telemetry.h"
-#include "timer.h"
 
 namespace {
 

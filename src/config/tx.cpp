@@ -8,7 +8,6 @@
 #include <strings.h>
 
 #include "config/ini.h"
-#include "config/language.h"
 #include "config/save.h"
 #include "misc.h"
 #include "protocol/interface.h"

@@ -8,35 +8,7 @@
 #include <cstdint>
 
 #include "common.h"
-
-enum Protocols {
-    PROTOCOL_NONE = 0,
-    PROTOCOL_VODU,
-    PROTOCOL_WK2801,
-    PROTOCOL_WK2601,
-    PROTOCOL_WK2401,
-    PROTOCOL_DSM2,
-    PROTOCOL_DSMX,
-    PROTOCOL_J6PRO,
-    PROTOCOL_FLYSKY,
-    PROTOCOL_HUBSAN,
-    PROTOCOL_SKYARTEC,
-    PROTOCOL_V202,
-    PROTOCOL_SLT,
-    PROTOCOL_HiSky,
-    PROTOCOL_PPM,
-    PROTOCOL_USBHID,
-    PROTOCOL_COUNT,
-};
-static_assert(PROTOCOL_HiSky == 13 && PROTOCOL_COUNT == 16, "protocol numbering");
-
-enum Safety {
-    SAFE_NONE = 0,
-    SAFE_MIN,
-    SAFE_ZERO,
-    SAFE_MAX,
-    SAFE_COUNT,
-};
+#include "config/protocol_types.h"
 
 /* Commands of a protocol's command function. */
 enum ProtoCmds {
@@ -73,9 +45,6 @@ uintptr_t USBHID_Cmds(enum ProtoCmds cmd);
 uintptr_t FRSKY1WAY_Cmds(enum ProtoCmds cmd);
 uintptr_t FRSKY2WAY_Cmds(enum ProtoCmds cmd);
 
-/* A channel order: the input numbers on protocol channels 1 to 5. */
-constexpr int PROTO_MAP_LEN = 5;
-using ChannelOrder = std::array<u8, PROTO_MAP_LEN>;
 extern const ChannelOrder EATRG;
 extern const ChannelOrder TAERG;
 extern const ChannelOrder AETRG;

@@ -78,6 +78,12 @@ int PAGE_GetStartPage(void);
 int PAGE_TelemStateCheck(char *str, int strlen);
 
 /* The pages of this screen (each in its own module) */
+/* The mixer list and its editors (the event is shared in pages/common) */
+void PAGE_MixerInit(int page);
+void PAGE_MixerEvent(void);
+void PAGE_MixerExit(void);
+/* Forgets the list's remembered position and focus, as at start-up. */
+void PAGE_MixerResetPosition(void);
 void PAGE_MenuInit(int page);
 void PAGE_MenuExit(void);
 /* Forgets the menus' remembered rows, as at start-up. */

@@ -3,10 +3,12 @@
 #ifndef VELMORA_PAGES_COMMON_PAGE_MEM_H
 #define VELMORA_PAGES_COMMON_PAGE_MEM_H
 
+#include "buttons.h"
 #include "common.h"
-#include "gui/gui.h"
+#include "config/curve_types.h"
+#include "config/mixer_types.h"
 #include "config/tx.h"
-#include "pages/common/_mixer_page.h"
+#include "gui/gui.h"
 #include "telemetry.h"
 
 /* A row's widget that is a selector on some rows and a button on others;
@@ -272,6 +274,42 @@ struct GuiObjects {
         } loadsave;
     } u;
 };
+
+/* The curve editor's state: a working copy of one mixer's curve. */
+struct curve_edit {
+    buttonAction_t action;
+    struct Curve curve;
+    struct Curve *curveptr;  /* the mixer's curve that a save overwrites */
+    void (*parent)(void);    /* back to the mixer editor; none once it is rebuilt */
+    s8 pointnum;             /* -1: both sides of a two-sided curve */
+    u8 reverse;              /* the mixer's source is inverted: mirrored graph */
+};
+
+constexpr int MIXPAGE_MAX_MIXERS = 10;   /* mixers of one channel in an editor */
+constexpr int MIXPAGE_RAW_LEN = NUM_SOURCES + 1;
+
+/* Shared by the mixer list and its editors; the list clears it on entry. */
+struct mixer_page {
+    buttonAction_t action;
+    u8 are_limits_changed;  /* the limits editor changed `limit`; stored by PAGE_MixerEvent */
+    u8 top_channel;         /* list position of the first entry */
+    u8 max_scroll;          /* largest top_channel */
+    guiObject_t *firstObj;  /* first object of an editor's body */
+    struct Mixer mixer[MIXPAGE_MAX_MIXERS];
+    struct Mixer *mixer_ptr[4];
+    struct Mixer *cur_mixer;  /* none while the list is shown */
+    struct Limit limit;
+    u8 channel;               /* 0-21 */
+    u8 num_mixers;
+    u8 num_complex_mixers;
+    u8 link_curves;           /* bit 0: mid rate takes the high rate's curve; bit 1: low rate */
+    u8 entries_per_page;
+    s16 raw[MIXPAGE_RAW_LEN];
+    u8 list[NUM_CHANNELS];
+    enum TemplateType cur_template;
+    struct curve_edit edit;
+};
+static_assert(GUI_IsPlainRecord<mixer_page> && GUI_IsPlainRecord<curve_edit>, "page memory is a plain record");
 
 /* The working state of the current page. It is not cleared on a page
    change: each page sets up its own member completely. */
