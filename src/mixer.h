@@ -4,22 +4,11 @@
 #define VELMORA_MIXER_H
 
 #include "common.h"
+#include "config/sources.h"
 #include "curves.h"
 
-constexpr int NUM_OUT_CHANNELS = 12;
-constexpr int NUM_VIRT_CHANNELS = 10;
-/* Output channels, then virtual channels: the destinations of mixers. */
-constexpr int NUM_CHANNELS = NUM_OUT_CHANNELS + NUM_VIRT_CHANNELS;
-constexpr int MAX_PPM_IN_CHANNELS = 8;
 constexpr int NUM_MIXERS = 88;
 constexpr int NUM_TRIMS = 10;
-
-/* Source numbers: 1-20 inputs, then output, virtual and trainer channels. */
-constexpr u8 NUM_INPUTS = 20;
-constexpr u8 NUM_SOURCES = NUM_INPUTS + NUM_CHANNELS + MAX_PPM_IN_CHANNELS;
-static_assert(NUM_SOURCES == 50, "sources 1-50");
-constexpr u8 SOURCE_INVERTED = 0x80;
-constexpr u8 SOURCE_MASK = 0x7F;
 
 extern volatile s16 Channels[NUM_OUT_CHANNELS];
 
