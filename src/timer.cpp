@@ -4,6 +4,7 @@
 
 #include "config/language.h"
 #include "config/model.h"
+#include "config/sources.h"
 #include "config/tx.h"
 #include "mixer.h"
 #include "music.h"
@@ -39,7 +40,7 @@ bool is_proportional(enum TimerType type)
 s32 source_value(u8 src)
 {
     const u8 n = src & SOURCE_MASK;
-    s32 v = n <= NUM_INPUTS ? MIXER_GetInputs()[n] : MIXER_GetChannel(n - (NUM_INPUTS + 1), APPLY_SAFETY);
+    s32 v = n <= NUM_INPUTS ? MIXER_GetInputs()[n] : MIXER_GetChannel(n - FIRST_CHANNEL_SOURCE, APPLY_SAFETY);
     return (src & SOURCE_INVERTED) ? -v : v;
 }
 

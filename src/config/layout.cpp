@@ -8,6 +8,7 @@
 #include "config/language.h"
 #include "config/model.h"
 #include "config/model_keys.h"
+#include "config/sources.h"
 #include "inputs.h"
 #include "target/common/emu/printf.h"
 #include "telemetry.h"
@@ -23,8 +24,6 @@ constexpr u8 BOX_FIRST_TIMER = 3;
 constexpr u8 BOX_FIRST_TELEM = 7;
 constexpr int BOX_TELEM_ITEMS = 9;
 constexpr u8 BOX_CHANNEL_OFFSET = 5;
-constexpr u8 FIRST_CHANNEL_SOURCE = NUM_INPUTS + 1;
-constexpr u8 LAST_CHANNEL_SOURCE = NUM_INPUTS + NUM_CHANNELS;
 
 /* The names until the pages register theirs */
 int no_pages(void) { return 0; }

@@ -9,6 +9,7 @@
 #include "config/language.h"
 #include "config/model.h"
 #include "config/model_keys.h"
+#include "config/sources.h"
 #include "datalog.h"
 #include "inputs.h"
 #include "mixer_standard.h"
@@ -20,8 +21,6 @@
 namespace {
 
 constexpr int NO_MIXER = -1;
-constexpr u8 FIRST_CHANNEL_SOURCE = NUM_INPUTS + 1;
-constexpr u8 LAST_CHANNEL_SOURCE = NUM_INPUTS + NUM_CHANNELS;
 constexpr int NAME_LEN = 32;
 constexpr std::array<u8, 3> SWASH_INVERT_BITS = {1, 2, 4};
 

@@ -6,6 +6,7 @@
 #include "config/model.h"
 #include "config/model_keys.h"
 #include "config/save.h"
+#include "config/sources.h"
 #include "datalog.h"
 #include "inputs.h"
 #include "protocol/interface.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int NAME_LEN = 32;
-constexpr u8 FIRST_CHANNEL_SOURCE = NUM_INPUTS + 1;
 constexpr int NUM_STICKS = 4;
 /* Bar sources 1-22 are the channels, source numbers 21-42. */
 constexpr u8 BAR_SOURCE_OFFSET = NUM_INPUTS;

@@ -6,6 +6,7 @@
 
 #include "config/language.h"
 #include "config/model.h"
+#include "config/sources.h"
 #include "inputs.h"
 #include "music.h"
 #include "pages/128x64x1/page_list.h"
@@ -267,7 +268,7 @@ s32 bar_cb(void *data)
     s16 values[MIXPAGE_RAW_LEN];
     memcpy(values, p.raw, sizeof values);
     for (int c = 0; c < NUM_CHANNELS; c++)
-        values[NUM_INPUTS + 1 + c] = 0;
+        values[FIRST_CHANNEL_SOURCE + c] = 0;
     for (struct Mixer &m : Model.mixers)
         if ((m.src & SOURCE_MASK) && m.dest != p.channel)
             MIXER_ApplyMixer(&m, values, nullptr);
