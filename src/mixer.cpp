@@ -16,7 +16,6 @@ volatile s16 Channels[NUM_OUT_CHANNELS];
 
 namespace {
 
-constexpr s32 FULL = 10000;
 constexpr u32 TRIM_BEEP_GAP_MS = 150;
 constexpr u16 TRIM_BEEP_MS = 100;
 
@@ -171,7 +170,7 @@ void finish_mixer(const Mixer *mixer, volatile s16 *values, const s16 *orig_valu
     const s32 r = values[d];
     switch (mixer->flags & MIXER_MUX_MASK) {
     case MUX_MULTIPLY:
-        value = r * value / FULL;
+        value = r * value / CHANNEL_FULL_SCALE;
         break;
     case MUX_ADD:
         value = r + value;
@@ -259,7 +258,7 @@ s16 limit_stage(u8 channel, const Limit *limit, s32 value, volatile s16 *_raw, v
         value += limit->subtrim * 10;
     if (!safety && _Channels && (flags & APPLY_SPEED) && limit->speed) {
         /* speed 60 moves 500 per pass: full travel in 200 ms */
-        const s32 rate = ((limit->speed * FULL / 60) * 5) / 100;
+        const s32 rate = ((limit->speed * CHANNEL_FULL_SCALE / 60) * 5) / 100;
         const s32 o = _Channels[channel];
         if (value - o > rate)
             value = o + rate;

@@ -54,7 +54,9 @@ void LCD_DrawStop(void);
 void LCD_Clear(unsigned color);
 void LCD_Contrast(u8 contrast);
 
-/* Inputs */
+/* Inputs: every input reads, and every source and channel runs, from
+   -CHANNEL_FULL_SCALE to +CHANNEL_FULL_SCALE. */
+constexpr s32 CHANNEL_FULL_SCALE = 10000;
 void CHAN_Init(void);
 s16 CHAN_ReadInput(int channel);
 s32 CHAN_ReadRawInput(int channel);

@@ -79,7 +79,6 @@ constexpr int DSMX_BITS = 11;
 constexpr int DSM2_BITS = 10;
 constexpr s32 DSMX_SPAN = 682;
 constexpr s32 DSM2_SPAN = 341;
-constexpr s32 CHANNEL_FULL_SCALE = 10000;
 
 constexpr u8 BIND_CHANNEL = 13;
 constexpr u32 BIND_MSEC = 2000;

@@ -139,7 +139,6 @@ constexpr u32 ONEWAY_ID = 0x2A57;
 constexpr u32 TWOWAY_ID = 0x1D4C;
 
 constexpr u16 FIRST_DELAY = 10000;
-constexpr s32 CHANNEL_FULL_SCALE = 10000;
 
 /* A chip reset, then the list with the bind or data values */
 void chip_setup(std::span<const SetupStep> steps, bool binding, u32 id)

@@ -46,7 +46,6 @@ constexpr u8 HOP_HIGHEST = 77;
 /* Channels sent; the rest of the twelve slots carry 0xFF */
 constexpr int SENT_CHANNELS = 8;
 constexpr int SLOTS = 12;
-constexpr s32 CHANNEL_FULL_SCALE = 10000;
 constexpr s32 VALUE_CENTRE = 512;
 constexpr s32 VALUE_TOP = 1023;
 static_assert(SLOTS * 2 <= 24, "the upper bits fit the 24-bit field");

@@ -64,7 +64,6 @@ constexpr u32 BIND_PACKETS = 10000;
 constexpr s32 VALUE_SCALE = 640;
 constexpr s32 VALUE_CENTER = 640;
 constexpr s32 VALUE_MAX = 1280;
-constexpr s32 CHANNEL_FULL_SCALE = 10000;
 constexpr u16 FIRST_DELAY = 10000;
 constexpr u16 SLOT_DELAY = 3000;
 

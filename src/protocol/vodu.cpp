@@ -70,7 +70,6 @@ constexpr u32 ID_MODULO = 1000000;
 
 /* A channel of 10000 (100 %) goes on the air as 1600 */
 constexpr s32 AIR_FULL_SCALE = 1600;
-constexpr s32 CHANNEL_FULL_SCALE = 10000;
 
 /* Byte 9 of a data packet, with the sign of the group's first channel in
    bit 7 and of the next ones below it */

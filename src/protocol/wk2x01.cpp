@@ -70,7 +70,6 @@ constexpr s16 BIND_PACKETS = 3;
 constexpr u32 BIND_MSEC = 8344;
 constexpr s16 STICK_UNSET = 20000;       /* no start position taken yet */
 constexpr s32 STICK_MOVED = 3000;        /* elevator plus aileron travel that ends a bind */
-constexpr s32 CHANNEL_FULL_SCALE = 10000;
 
 constexpr int WK2801_CHANNELS = 8;
 constexpr int WK2401_CHANNELS = 4;
