@@ -279,7 +279,7 @@ void initialize(u8 bind)
     seed = 1;
     fixed_id = ONEWAY_ID;
     if (bind) {
-        PROTOCOL_SetBindState(0xFFFFFFFF);
+        PROTOCOL_SetBindState(BIND_FOREVER);
         state = 0;
     } else {
         state = DATA1;
@@ -417,7 +417,7 @@ void initialize(u8 bind)
     fixed_id = TWOWAY_ID;
     setup(bind != 0);
     if (bind) {
-        PROTOCOL_SetBindState(0xFFFFFFFF);
+        PROTOCOL_SetBindState(BIND_FOREVER);
         state = 0;
     } else {
         state = DATA2;

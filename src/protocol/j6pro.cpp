@@ -275,7 +275,7 @@ void initialize(bool bind)
     num_channels = SENT_CHANNELS;
     if (bind) {
         state = J6PRO_BIND;
-        PROTOCOL_SetBindState(0xFFFFFFFF);
+        PROTOCOL_SetBindState(BIND_FOREVER);
     } else {
         state = J6PRO_CHANSEL;
     }
