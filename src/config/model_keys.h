@@ -126,6 +126,8 @@ enum SwashKey {
 constexpr std::array<const char *, SWASHKEY_COUNT> SWASH_KEYS = {
     "type", "ele_inv", "ail_inv", "col_inv", "ail_mix", "ele_mix", "col_mix",
 };
+/* The bit of swash_invert of each inversion key, in key order. */
+constexpr std::array<u8, 3> SWASH_INVERT_BITS = {1, 2, 4};
 
 enum TimerKey {
     TIMERKEY_TYPE = 0,

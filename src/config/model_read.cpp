@@ -22,7 +22,6 @@ namespace {
 
 constexpr int NO_MIXER = -1;
 constexpr int NAME_LEN = 32;
-constexpr std::array<u8, 3> SWASH_INVERT_BITS = {1, 2, 4};
 
 /* The mixer that the src line of the current mixer section started, and
    that section's place in the file; the section's other keys apply to it alone. */

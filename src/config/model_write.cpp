@@ -21,8 +21,6 @@ constexpr int NAME_LEN = 32;
 constexpr int NUM_STICKS = 4;
 /* Bar sources 1-22 are the channels, source numbers 21-42. */
 constexpr u8 BAR_SOURCE_OFFSET = NUM_INPUTS;
-constexpr std::array<u8, 3> SWASH_INVERT_BITS = {1, 2, 4};
-constexpr u8 DEFAULT_SWASHMIX = 60;
 
 /* A stream and whether every write into it so far succeeded. */
 struct Out {
