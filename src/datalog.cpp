@@ -40,7 +40,6 @@ constexpr u8 END_MARK = 0;
 /* A settings change holds the next record back by this long. */
 constexpr u32 SETTINGS_DELAY_MS = 4000;
 /* A switch counts as on above -90 %. */
-constexpr s32 SOURCE_ON = -9000;
 
 /* Bytes each source takes in a record. */
 constexpr std::array<u8, DLOG_LAST> source_size = [] {

@@ -16,7 +16,6 @@
 namespace {
 
 /* A source counts as on above -90 %. */
-constexpr s32 SOURCE_ON = -9000;
 /* Sticks moved by 10 % count as use of the handset. */
 constexpr s32 STICK_USED = 1000;
 constexpr u32 SHUTDOWN_REPEAT_MS = 2000;

@@ -9,6 +9,7 @@
 #include "battery.h"
 #include "config/language.h"
 #include "config/model.h"
+#include "config/sources.h"
 #include "inputs.h"
 #include "misc.h"
 #include "mixer.h"
@@ -27,7 +28,6 @@ constexpr const char STDMIXER_TEMPLATE_NAME[] = "heli_std.ini";
 constexpr int TEXT_SIZE = 400;
 /* The safety dialog lists at most this many unsafe inputs. */
 constexpr int MAX_SAFETY_LINES = 5;
-constexpr int SOURCE_NAME_SIZE = 32;
 
 /* The safe value of each safety rule, in percent. */
 constexpr std::array<s8, SAFE_COUNT> SAFE_PERCENT = {0, -100, 0, 100};
