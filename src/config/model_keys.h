@@ -189,6 +189,10 @@ constexpr std::array<const char *, MIXERTEMPLATE_MAX> TEMPLATE_NAMES = {
 constexpr std::array<const char *, 4> PPMIN_MODE_NAMES = {"none", "channel", "stick", "extend"};
 constexpr std::array<const char *, SAFE_COUNT> SAFETY_NAMES = {"none", "min", "zero", "max"};
 
+/* Room for a name that a model file gives as a value (of a source, timer,
+   telemetry value or logged item), with its terminator. */
+constexpr int KEY_NAME_SIZE = 32;
+
 /* Index of name among count words, matched without regard to case
    (CONFIG_FindKey) or by mapstrcasecmp (CONFIG_MapKey); -1 when absent. */
 int CONFIG_FindKey(const char *const *words, int count, const char *name);

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int NAME_LEN = 32;
 constexpr int NUM_STICKS = 4;
 /* Bar sources 1-22 are the channels, source numbers 21-42. */
 constexpr u8 BAR_SOURCE_OFFSET = NUM_INPUTS;
@@ -62,7 +61,7 @@ const char *source(char *str, u8 src)
 {
     if (src == SOURCE_INVERTED)
         return "!None";
-    return INPUT_SourceNameReal(str, NAME_LEN, src);
+    return INPUT_SourceNameReal(str, KEY_NAME_SIZE, src);
 }
 
 /* A keyword of a table, or the first one when the value lies outside it. */
@@ -119,7 +118,7 @@ void write_proto_opts(Out &out, const struct Model *m)
 /* Every used mixer with this destination, in list order; true if any. */
 bool write_mixer(Out &out, const struct Model *m, u8 channel)
 {
-    char str[NAME_LEN];
+    char str[KEY_NAME_SIZE];
     bool wrote = false;
     for (const struct Mixer &mix : m->mixers) {
         if (!(mix.src & SOURCE_MASK) || mix.dest != channel)
@@ -183,7 +182,7 @@ void write_channel(Out &out, const struct Model *m, int ch)
             blank(out);
         return;
     }
-    char str[NAME_LEN];
+    char str[KEY_NAME_SIZE];
     numbered_section(out, SECTION_CHANNEL, ch + 1);
     if (l.flags & CH_REVERSE)
         put(out, "%s=%d\n", CHANNEL_KEYS[CHANKEY_REVERSE], 1);
@@ -233,7 +232,7 @@ void write_ppmin(Out &out, const struct Model *m)
     const int mode = m->num_ppmin >> PPMIN_MODE_SHIFT;
     if (mode == PPM_IN_OFF)
         return;
-    char str[NAME_LEN];
+    char str[KEY_NAME_SIZE];
     section(out, SECTION_PPMIN);
     put(out, "%s=%s\n", PPMIN_KEYS[PPMKEY_MODE], word(PPMIN_MODE_NAMES, static_cast<unsigned>(mode)));
     put(out, "%s=%d\n", PPMIN_KEYS[PPMKEY_NUM_CHANNELS], m->num_ppmin & PPMIN_COUNT_MASK);
@@ -256,7 +255,7 @@ void write_ppmin(Out &out, const struct Model *m)
 
 void write_trims(Out &out, const struct Model *m)
 {
-    char str[NAME_LEN];
+    char str[KEY_NAME_SIZE];
     for (int i = 0; i < NUM_TRIMS; i++) {
         const struct Trim &t = m->trims[i];
         if (!t.src)
@@ -291,7 +290,7 @@ void write_swash(Out &out, const struct Model *m)
 
 void write_timers(Out &out, const struct Model *m)
 {
-    char str[NAME_LEN];
+    char str[KEY_NAME_SIZE];
     for (int i = 0; i < NUM_TIMERS; i++) {
         const struct Timer &t = m->timer[i];
         if (!t.src && t.type == TIMER_STOPWATCH)
@@ -312,7 +311,7 @@ void write_timers(Out &out, const struct Model *m)
 
 void write_alarms(Out &out, const struct Model *m)
 {
-    char str[NAME_LEN];
+    char str[KEY_NAME_SIZE];
     for (int i = 0; i < TELEM_NUM_ALARMS; i++) {
         if (!m->telem_alarm[i])
             continue;
@@ -326,7 +325,7 @@ void write_alarms(Out &out, const struct Model *m)
 
 void write_datalog(Out &out, const struct Model *m)
 {
-    char str[NAME_LEN];
+    char str[KEY_NAME_SIZE];
     section(out, SECTION_DATALOG);
     put(out, "%s=%s\n", DATALOG_KEYS[DLOGKEY_SWITCH], source(str, m->datalog.enable));
     put(out, "%s=%s\n", DATALOG_KEYS[DLOGKEY_RATE],
@@ -338,7 +337,7 @@ void write_datalog(Out &out, const struct Model *m)
 
 void write_safety(Out &out, const struct Model *m)
 {
-    char str[NAME_LEN];
+    char str[KEY_NAME_SIZE];
     section(out, SECTION_SAFETY);
     for (int i = 0; i <= NUM_SOURCES; i++) {
         if (!m->safety[i])
@@ -349,7 +348,7 @@ void write_safety(Out &out, const struct Model *m)
 
 void write_layout(Out &out, const struct Model *m)
 {
-    char str[NAME_LEN];
+    char str[KEY_NAME_SIZE];
     const struct LayoutNames *names = CONFIG_LayoutNames();
     section(out, SECTION_GUI_128X64);
     for (const struct elem &e : m->pagecfg2.elem) {
