@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "config/model.h"
+#include "misc.h"
 #include "mixer.h"
 #include "protocol/cyrf6936_setup.h"
 #include "protocol/interface.h"
@@ -60,8 +61,6 @@ constexpr u8 DSM2_SPACING = 5;
 constexpr u8 HOP_LOWEST = 3;
 constexpr u8 HOP_HIGHEST = 75;
 constexpr u8 HOP_SPAN = HOP_HIGHEST - HOP_LOWEST + 1;
-constexpr u32 LCG_MUL = 1664525;
-constexpr u32 LCG_ADD = 1013904223;
 /* The DSMX bands and how many channels each may hold */
 struct Band {
     u8 first;
