@@ -7,10 +7,9 @@
 #include <cstring>
 
 #include "config/language.h"
+#include "target.h"
 
 namespace {
-
-constexpr s32 FULL = 10000;
 
 s32 clamp(s32 v, s32 lo, s32 hi)
 {
@@ -22,19 +21,19 @@ s32 abs32(s32 v)
     return v < 0 ? -v : v;
 }
 
-/* Inputs at or above the threshold, stretched onto 0..FULL. */
+/* Inputs at or above the threshold, stretched onto 0..CHANNEL_FULL_SCALE. */
 s32 above_threshold(s32 x, s32 threshold)
 {
-    const s32 d = FULL - threshold;
+    const s32 d = CHANNEL_FULL_SCALE - threshold;
     if (d <= 0 || x < threshold)
         return 0;
-    return (x - threshold) * FULL / d;
+    return (x - threshold) * CHANNEL_FULL_SCALE / d;
 }
 
-/* The expo of one side, on unsigned magnitudes 0..FULL. */
+/* The expo of one side, on unsigned magnitudes 0..CHANNEL_FULL_SCALE. */
 s16 expo_side(u32 v, u32 k)
 {
-    const u32 cube = ((v * v) / FULL * v) / FULL;
+    const u32 cube = ((v * v) / CHANNEL_FULL_SCALE * v) / CHANNEL_FULL_SCALE;
     return static_cast<s16>((cube * k + (100 - k) * v + 50) / 100);
 }
 
@@ -46,7 +45,7 @@ s32 expo(s32 x, const Curve *curve)
         return x;
     const u32 v = static_cast<u32>(abs32(x));
     const s32 y = k > 0 ? expo_side(v, static_cast<u32>(k))
-                        : FULL - expo_side(FULL - v, static_cast<u32>(-k));
+                        : CHANNEL_FULL_SCALE - expo_side(CHANNEL_FULL_SCALE - v, static_cast<u32>(-k));
     return neg ? -y : y;
 }
 
@@ -59,8 +58,8 @@ s32 deadband(s32 x, const Curve *curve)
     const s32 ax = abs32(x);
     if (ax < k * 10)
         return 0;
-    const s32 l = ((ax - FULL) * 1000 + (1000 - k) * FULL) / (1000 - k);
-    const s32 y = clamp(l, 0, FULL);
+    const s32 l = ((ax - CHANNEL_FULL_SCALE) * 1000 + (1000 - k) * CHANNEL_FULL_SCALE) / (1000 - k);
+    const s32 y = clamp(l, 0, CHANNEL_FULL_SCALE);
     return neg ? -y : y;
 }
 
@@ -72,10 +71,10 @@ int num_points(u32 type)
 /* Interpolation in whole percent between segment ends truncated to whole percent. */
 s32 interpolate(s32 x, const Curve *curve, int n)
 {
-    const s32 step = 2 * FULL / (n - 1);
+    const s32 step = 2 * CHANNEL_FULL_SCALE / (n - 1);
     for (int i = 0; i < n - 1; i++) {
-        const s32 x1 = (i * step - FULL) / 100 * 100;
-        const s32 x2 = ((i + 1) * step - FULL) / 100 * 100;
+        const s32 x1 = (i * step - CHANNEL_FULL_SCALE) / 100 * 100;
+        const s32 x2 = ((i + 1) * step - CHANNEL_FULL_SCALE) / 100 * 100;
         if (x >= x1 && x <= x2) {
             const s32 p1 = curve->points[i];
             const s32 p2 = curve->points[i + 1];
@@ -112,17 +111,17 @@ s32 tangent(const s8 *p, int n, int i)
    -1 when none holds x (only for x beyond full scale). */
 int hermite_segment(s32 x, int n, s32 *x0, s32 *x1)
 {
-    if (x < -FULL || x > FULL)
+    if (x < -CHANNEL_FULL_SCALE || x > CHANNEL_FULL_SCALE)
         return -1;
-    const s32 step = 2 * FULL / (n - 1);
-    const s32 from_start = x + FULL;
+    const s32 step = 2 * CHANNEL_FULL_SCALE / (n - 1);
+    const s32 from_start = x + CHANNEL_FULL_SCALE;
     int i = from_start / step;
     if (i > 0 && from_start % step == 0)
         i--;  /* on a segment end: the lower segment */
     if (i > n - 2)
         i = n - 2;
-    *x0 = i * step - FULL;
-    *x1 = i == n - 2 ? FULL : *x0 + step;
+    *x0 = i * step - CHANNEL_FULL_SCALE;
+    *x1 = i == n - 2 ? CHANNEL_FULL_SCALE : *x0 + step;
     return i;
 }
 
@@ -146,7 +145,7 @@ s32 hermite_sum(s32 x, s32 x0, s32 x1, s32 y0, s32 y1, s32 m0, s32 m1)
    come from tangents when given, else they are worked out here. */
 s32 hermite(s32 x, const s8 *p, int n, const s32 *tangents)
 {
-    x = clamp(x, -FULL, FULL);
+    x = clamp(x, -CHANNEL_FULL_SCALE, CHANNEL_FULL_SCALE);
     s32 x0;
     s32 x1;
     const int i = hermite_segment(x, n, &x0, &x1);
@@ -176,33 +175,33 @@ s16 CURVE_Evaluate(s16 xval, const struct Curve *curve)
     const u32 type = curve->type & CURVE_TYPE_MASK;
     if (type == CURVE_NONE)
         return xval;
-    const s32 x = clamp(xval, -FULL, FULL);
+    const s32 x = clamp(xval, -CHANNEL_FULL_SCALE, CHANNEL_FULL_SCALE);
     const s32 p = curve->points[0] * 100;
     s32 y;
     switch (type) {
     case CURVE_FIXED:
-        y = FULL;
+        y = CHANNEL_FULL_SCALE;
         break;
     case CURVE_MIN_MAX:
-        y = x < p ? -FULL : FULL;
+        y = x < p ? -CHANNEL_FULL_SCALE : CHANNEL_FULL_SCALE;
         break;
     case CURVE_ZERO_MAX:
-        y = x < p ? 0 : FULL;
+        y = x < p ? 0 : CHANNEL_FULL_SCALE;
         break;
     case CURVE_GT_ZERO:
         y = above_threshold(x, p);
         break;
     case CURVE_LT_ZERO: {
-        const s32 d = -p - FULL;
-        y = (d >= 0 || x > p) ? 0 : (p - x) * FULL / d;
+        const s32 d = -p - CHANNEL_FULL_SCALE;
+        y = (d >= 0 || x > p) ? 0 : (p - x) * CHANNEL_FULL_SCALE / d;
         break;
     }
     case CURVE_ABSVAL: {
-        const s32 d = -p - FULL;
+        const s32 d = -p - CHANNEL_FULL_SCALE;
         if (x >= p)
             y = above_threshold(x, p);
         else
-            y = d >= 0 ? 0 : (x - p) * FULL / d;
+            y = d >= 0 ? 0 : (x - p) * CHANNEL_FULL_SCALE / d;
         break;
     }
     case CURVE_EXPO:
@@ -258,7 +257,7 @@ s16 CURVE_EvaluateSmooth(s16 xval, const struct CurveCache *cache)
     if (!is_smoothed(cache->type))
         return 0;
     const int n = num_points(cache->type & CURVE_TYPE_MASK);
-    return static_cast<s16>(hermite(clamp(xval, -FULL, FULL), cache->points, n, cache->tangents));
+    return static_cast<s16>(hermite(clamp(xval, -CHANNEL_FULL_SCALE, CHANNEL_FULL_SCALE), cache->points, n, cache->tangents));
 }
 
 const char *CURVE_GetName(char *str, int len, struct Curve *curve)

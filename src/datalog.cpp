@@ -9,6 +9,7 @@
 
 #include "config/language.h"
 #include "config/model.h"
+#include "config/sources.h"
 #include "inputs.h"
 #include "mixer.h"
 #include "target.h"
@@ -39,7 +40,6 @@ constexpr u8 END_MARK = 0;
 /* A settings change holds the next record back by this long. */
 constexpr u32 SETTINGS_DELAY_MS = 4000;
 /* A switch counts as on above -90 %. */
-constexpr s32 SOURCE_ON = -9000;
 
 /* Bytes each source takes in a record. */
 constexpr std::array<u8, DLOG_LAST> source_size = [] {
@@ -87,7 +87,7 @@ bool selected(const u8 *src, int idx)
 s32 source_value(u8 src)
 {
     const u8 n = src & SOURCE_MASK;
-    const s32 v = n <= NUM_INPUTS ? MIXER_GetInputs()[n] : MIXER_GetChannel(n - (NUM_INPUTS + 1), APPLY_SAFETY);
+    const s32 v = n <= NUM_INPUTS ? MIXER_GetInputs()[n] : MIXER_GetChannel(n - FIRST_CHANNEL_SOURCE, APPLY_SAFETY);
     return (src & SOURCE_INVERTED) ? -v : v;
 }
 
@@ -95,7 +95,7 @@ s32 source_value(u8 src)
 s8 percent(int idx)
 {
     const int src = idx - DLOG_INPUTS + 1;
-    const int first_channel = NUM_INPUTS + 1;
+    const int first_channel = FIRST_CHANNEL_SOURCE;
     s32 v = (src >= first_channel && src < first_channel + NUM_CHANNELS)
                 ? MIXER_GetChannel(static_cast<u8>(src - first_channel),
                                    static_cast<enum LimitMask>(APPLY_SCALAR | APPLY_SAFETY))

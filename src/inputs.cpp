@@ -13,11 +13,6 @@
 
 namespace {
 
-constexpr u8 FIRST_CHANNEL = NUM_INPUTS + 1;
-constexpr u8 FIRST_VIRTUAL = FIRST_CHANNEL + NUM_OUT_CHANNELS;
-constexpr u8 FIRST_PPM = FIRST_VIRTUAL + NUM_VIRT_CHANNELS;
-static_assert(FIRST_CHANNEL == 21 && FIRST_VIRTUAL == 33 && FIRST_PPM == 43, "source numbering");
-
 struct SourceAlias {
     const char *name;
     u8 src;
@@ -106,24 +101,24 @@ const char *source_name(char *str, int len, u8 src, bool switchname, bool ignore
     }
     if (src & SOURCE_INVERTED)
         append(buf, "!");
-    if (n < FIRST_CHANNEL) {
+    if (n < FIRST_CHANNEL_SOURCE) {
         append(buf, _tr(tx_inputs[n].name));
         if (switchname && tx_inputs[n].position >= 0)
             append_number(buf, tx_inputs[n].position);
-    } else if (n < FIRST_VIRTUAL) {
+    } else if (n < FIRST_VIRTUAL_SOURCE) {
         append(buf, _tr("Ch"));
         append_number(buf, n - NUM_INPUTS);
-    } else if (n < FIRST_PPM) {
-        const char *name = Model.virtname[n - FIRST_VIRTUAL];
+    } else if (n < FIRST_PPM_SOURCE) {
+        const char *name = Model.virtname[n - FIRST_VIRTUAL_SOURCE];
         if (!ignore_rename && name[0]) {
             append(buf, name, VIRT_NAME_LEN);
         } else {
             append(buf, _tr("Virt"));
-            append_number(buf, n - (FIRST_VIRTUAL - 1));
+            append_number(buf, n - (FIRST_VIRTUAL_SOURCE - 1));
         }
     } else {
         append(buf, _tr("PPM"));
-        append_number(buf, n - (FIRST_PPM - 1));
+        append_number(buf, n - (FIRST_PPM_SOURCE - 1));
     }
     return str;
 }

@@ -6,6 +6,10 @@
 #include "common.h"
 
 u32 Crc(const void *buffer, u32 size);
+/* The step of the pseudo-random sequence that protocols draw their hop
+   channels from: x = x * LCG_MUL + LCG_ADD. */
+constexpr u32 LCG_MUL = 1664525;
+constexpr u32 LCG_ADD = 1013904223;
 const char *utf8_to_u32(const char *str, u32 *ch);
 int exact_atoi(const char *str);
 /* Cuts text to at most len bytes without splitting a UTF-8 character. */

@@ -6,6 +6,7 @@
 
 #include "buttons.h"
 #include "config/model.h"
+#include "config/sources.h"
 #include "config/tx.h"
 #include "inputs.h"
 #include "target.h"
@@ -15,10 +16,6 @@ volatile s16 Channels[NUM_OUT_CHANNELS];
 
 namespace {
 
-constexpr s32 FULL = 10000;
-constexpr u8 FIRST_CHANNEL = NUM_INPUTS + 1;   /* raw index of output channel 1 */
-constexpr u8 FIRST_VIRTUAL = FIRST_CHANNEL + NUM_OUT_CHANNELS;
-constexpr u8 FIRST_PPM = FIRST_VIRTUAL + NUM_VIRT_CHANNELS;
 constexpr u32 TRIM_BEEP_GAP_MS = 150;
 constexpr u16 TRIM_BEEP_MS = 100;
 
@@ -148,7 +145,7 @@ void read_inputs(void)
         if (count > MAX_PPM_IN_CHANNELS)
             count = MAX_PPM_IN_CHANNELS;
         for (int j = 0; j < count; j++)
-            raw[FIRST_PPM + j] = ppmChannels[j];
+            raw[FIRST_PPM_SOURCE + j] = ppmChannels[j];
     }
 }
 
@@ -168,12 +165,12 @@ s16 mixer_input(const Mixer *mixer, volatile s16 *values)
    the source's trim (when the mixer takes it) and the clamp. */
 void finish_mixer(const Mixer *mixer, volatile s16 *values, const s16 *orig_value, s32 value, s32 trim)
 {
-    const int d = FIRST_CHANNEL + mixer->dest;
+    const int d = FIRST_CHANNEL_SOURCE + mixer->dest;
     value = value * mixer->scalar / 100 + mixer->offset * 100;
     const s32 r = values[d];
     switch (mixer->flags & MIXER_MUX_MASK) {
     case MUX_MULTIPLY:
-        value = r * value / FULL;
+        value = r * value / CHANNEL_FULL_SCALE;
         break;
     case MUX_ADD:
         value = r + value;
@@ -216,7 +213,7 @@ void apply_mixers(const PassTrims &trims)
 {
     s16 orig_value[NUM_CHANNELS];
     for (int i = 0; i < NUM_CHANNELS; i++)
-        orig_value[i] = raw[FIRST_CHANNEL + i];
+        orig_value[i] = raw[FIRST_CHANNEL_SOURCE + i];
     for (int i = 0; i < NUM_MIXERS; i++) {
         const Mixer *mixer = &Model.mixers[i];
         if ((mixer->src & SOURCE_MASK) == 0)
@@ -234,7 +231,7 @@ void apply_cyclic(void)
     for (int c = 0; c < NUM_OUT_CHANNELS; c++) {
         const u8 tmpl = Model.templates[c];
         if (tmpl >= MIXERTEMPLATE_CYC1 && tmpl <= MIXERTEMPLATE_CYC3)
-            raw[FIRST_CHANNEL + c] = MIXER_CreateCyclicOutput(raw, tmpl - MIXERTEMPLATE_CYC1 + 1);
+            raw[FIRST_CHANNEL_SOURCE + c] = MIXER_CreateCyclicOutput(raw, tmpl - MIXERTEMPLATE_CYC1 + 1);
     }
 }
 
@@ -261,7 +258,7 @@ s16 limit_stage(u8 channel, const Limit *limit, s32 value, volatile s16 *_raw, v
         value += limit->subtrim * 10;
     if (!safety && _Channels && (flags & APPLY_SPEED) && limit->speed) {
         /* speed 60 moves 500 per pass: full travel in 200 ms */
-        const s32 rate = ((limit->speed * FULL / 60) * 5) / 100;
+        const s32 rate = ((limit->speed * CHANNEL_FULL_SCALE / 60) * 5) / 100;
         const s32 o = _Channels[channel];
         if (value - o > rate)
             value = o + rate;
@@ -285,7 +282,7 @@ void apply_limits(const PassTrims &trims)
     for (u8 c = 0; c < NUM_OUT_CHANNELS; c++) {
         const int j = replaced ? ppm_channel_for(c) : -1;
         if (j < 0) {
-            const u8 src = FIRST_CHANNEL + c;
+            const u8 src = FIRST_CHANNEL_SOURCE + c;
             const s32 value = raw[src] + pass_trim(trims, src);
             Channels[c] = limit_stage(c, &Model.limits[c], value, raw, Channels, APPLY_ALL);
         } else if (ppmSync) {
@@ -370,8 +367,8 @@ s16 MIXER_GetChannel(u8 channel, enum LimitMask flags)
 {
     if (channel < NUM_OUT_CHANNELS)
         return MIXER_ApplyLimits(channel, &Model.limits[channel], raw, Channels, flags);
-    if (FIRST_CHANNEL + channel <= NUM_SOURCES)
-        return raw[FIRST_CHANNEL + channel];
+    if (FIRST_CHANNEL_SOURCE + channel <= NUM_SOURCES)
+        return raw[FIRST_CHANNEL_SOURCE + channel];
     return 0;
 }
 
@@ -404,10 +401,10 @@ s16 MIXER_CreateCyclicOutput(volatile s16 *raw, int n)
     if (n < 1 || n > 3)
         return 0;
     if (Model.swash_type == SWASH_TYPE_NONE)
-        return raw[FIRST_VIRTUAL - 1 + n];
-    s16 ail = raw[FIRST_VIRTUAL];
-    s16 ele = raw[FIRST_VIRTUAL + 1];
-    s16 col = raw[FIRST_VIRTUAL + 2];
+        return raw[FIRST_VIRTUAL_SOURCE - 1 + n];
+    s16 ail = raw[FIRST_VIRTUAL_SOURCE];
+    s16 ele = raw[FIRST_VIRTUAL_SOURCE + 1];
+    s16 col = raw[FIRST_VIRTUAL_SOURCE + 2];
     if (Model.swash_invert & 1)
         ele = static_cast<s16>(-ele);
     if (Model.swash_invert & 2)
@@ -441,7 +438,7 @@ s16 MIXER_CreateCyclicOutput(volatile s16 *raw, int n)
         break;
     default:
         /* an unknown type mixes nothing, as none */
-        return raw[FIRST_VIRTUAL - 1 + n];
+        return raw[FIRST_VIRTUAL_SOURCE - 1 + n];
     }
     return static_cast<s16>(clamp16(out[n - 1]));
 }
@@ -449,7 +446,7 @@ s16 MIXER_CreateCyclicOutput(volatile s16 *raw, int n)
 s16 MIXER_ApplyLimits(u8 channel, struct Limit *limit, volatile s16 *_raw, volatile s16 *_Channels,
                       enum LimitMask flags)
 {
-    const s32 value = _raw[FIRST_CHANNEL + channel] + get_trim(static_cast<u8>(FIRST_CHANNEL + channel));
+    const s32 value = _raw[FIRST_CHANNEL_SOURCE + channel] + get_trim(static_cast<u8>(FIRST_CHANNEL_SOURCE + channel));
     return limit_stage(channel, limit, value, _raw, _Channels, flags);
 }
 

@@ -5,6 +5,7 @@
 
 #include "common.h"
 #include "config/mixer_types.h"
+#include "config/sources.h"
 #include "curves.h"
 
 extern volatile s16 Channels[NUM_OUT_CHANNELS];

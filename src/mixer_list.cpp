@@ -4,6 +4,7 @@
 
 #include "config/language.h"
 #include "config/model.h"
+#include "config/sources.h"
 #include "mixer.h"
 #include "protocol/protocol.h"
 #include "target.h"
@@ -17,9 +18,6 @@ constexpr std::array<const char *, MIXERTEMPLATE_MAX> TEMPLATE_NAMES = {
 constexpr std::array<const char *, SWASH_TYPE_LAST> SWASH_NAMES = {
     "None", "120", "120X", "140", "90",
 };
-
-constexpr u8 FIRST_CHANNEL_SRC = NUM_INPUTS + 1;  /* source of output channel 1 */
-constexpr u8 LAST_CHANNEL_SRC = NUM_INPUTS + NUM_CHANNELS;  /* virtual channel 10 */
 
 /* Scratch list the re-sort builds before it replaces the model's. */
 Mixer sorted[NUM_MIXERS];
@@ -62,7 +60,7 @@ int compact_mixers(void)
 int channel_read(u8 src)
 {
     const u8 s = src & SOURCE_MASK;
-    return s >= FIRST_CHANNEL_SRC && s <= LAST_CHANNEL_SRC ? s - FIRST_CHANNEL_SRC : -1;
+    return s >= FIRST_CHANNEL_SOURCE && s <= LAST_CHANNEL_SOURCE ? s - FIRST_CHANNEL_SOURCE : -1;
 }
 
 bool depends_on_unplaced(int ch, int count, const bool *placed)

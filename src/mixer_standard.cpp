@@ -6,6 +6,7 @@
 
 #include "config/language.h"
 #include "config/model.h"
+#include "config/sources.h"
 #include "inputs.h"
 #include "mixer.h"
 #include "protocol/protocol.h"
@@ -23,7 +24,6 @@ constexpr u8 CH_AILERON = NUM_OUT_CHANNELS + 0;      /* virtual channel 1 */
 constexpr u8 CH_ELEVATOR = NUM_OUT_CHANNELS + 1;     /* virtual channel 2 */
 constexpr u8 CH_PITCH = NUM_OUT_CHANNELS + 2;        /* virtual channel 3 */
 constexpr u8 CH_FORBIDDEN = NUM_CHANNELS - 1;        /* virtual channel 10 stays free */
-constexpr u8 FIRST_CHANNEL_SRC = NUM_INPUTS + 1;     /* source of output channel 1 */
 constexpr int ORDERED_CHANNELS = 3;                  /* the protocol order's channels that move */
 
 /* The switches of a new standard model, indexed by FunctionSwitch. */
@@ -195,7 +195,7 @@ void STDMIXER_SetChannelOrderByProtocol(void)
 
     for (u8 i = 0; i < NUM_TIMERS; i++) {
         if (Model.timer[i].src)
-            Model.timer[i].src = static_cast<u8>(FIRST_CHANNEL_SRC + throttle);
+            Model.timer[i].src = static_cast<u8>(FIRST_CHANNEL_SOURCE + throttle);
         TIMER_Reset(i);
     }
     CLOCK_ResetWatchdog();

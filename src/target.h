@@ -54,7 +54,9 @@ void LCD_DrawStop(void);
 void LCD_Clear(unsigned color);
 void LCD_Contrast(u8 contrast);
 
-/* Inputs */
+/* Inputs: every input reads, and every source and channel runs, from
+   -CHANNEL_FULL_SCALE to +CHANNEL_FULL_SCALE. */
+constexpr s32 CHANNEL_FULL_SCALE = 10000;
 void CHAN_Init(void);
 s16 CHAN_ReadInput(int channel);
 s32 CHAN_ReadRawInput(int channel);
@@ -85,6 +87,11 @@ enum ExitStatus {
 u16 PWR_ReadVoltage(void);
 
 /* Files */
+/* FS_ReadDir gives names of at most 12 characters: FS_NAME_SIZE bytes with
+   the terminator. */
+constexpr int FS_NAME_SIZE = 13;
+/* Room for a path below the root that the firmware puts together. */
+constexpr int FS_PATH_SIZE = 32;
 /* Changes into the filesystem root and locks it against a second copy of
    the program (which is told the root is in use and ends). */
 int FS_Mount(void *FAT, const char *drive);

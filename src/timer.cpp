@@ -4,6 +4,7 @@
 
 #include "config/language.h"
 #include "config/model.h"
+#include "config/sources.h"
 #include "config/tx.h"
 #include "mixer.h"
 #include "music.h"
@@ -15,7 +16,6 @@
 namespace {
 
 /* A source counts as on above -90 %. */
-constexpr s32 SOURCE_ON = -9000;
 /* Sticks moved by 10 % count as use of the handset. */
 constexpr s32 STICK_USED = 1000;
 constexpr u32 SHUTDOWN_REPEAT_MS = 2000;
@@ -39,7 +39,7 @@ bool is_proportional(enum TimerType type)
 s32 source_value(u8 src)
 {
     const u8 n = src & SOURCE_MASK;
-    s32 v = n <= NUM_INPUTS ? MIXER_GetInputs()[n] : MIXER_GetChannel(n - (NUM_INPUTS + 1), APPLY_SAFETY);
+    s32 v = n <= NUM_INPUTS ? MIXER_GetInputs()[n] : MIXER_GetChannel(n - FIRST_CHANNEL_SOURCE, APPLY_SAFETY);
     return (src & SOURCE_INVERTED) ? -v : v;
 }
 

@@ -14,9 +14,6 @@
 namespace {
 
 constexpr u16 TABLE_END = 0xFFFF;
-/* FS_ReadDir gives names of at most 12 characters. */
-constexpr int DIR_NAME_SIZE = 13;
-constexpr int PATH_SIZE = 32;
 
 struct str_map {
     u16 hash;
@@ -71,12 +68,12 @@ void CONFIG_ReadLang(u8 idx)
     Transmitter.language = 0;
     if (idx == 0)
         return;
-    char path[PATH_SIZE];
+    char path[FS_PATH_SIZE];
     if (!find_language_file(idx, path, sizeof path))
         return;
     FILE *fh = fopen(path, "r");
     if (!fh) {
-        tfp_printf("Couldn't open language file: %s\n", MISC_Escaped<PATH_SIZE>(path).text);
+        tfp_printf("Couldn't open language file: %s\n", MISC_Escaped<FS_PATH_SIZE>(path).text);
         return;
     }
     load_entries(fh);
@@ -143,7 +140,7 @@ bool find_language_file(u8 idx, char *path, int len)
 {
     if (!FS_OpenDir("language"))
         return false;
-    char name[DIR_NAME_SIZE];
+    char name[FS_NAME_SIZE];
     int count = 0;
     bool found = false;
     while (FS_ReadDir(name)) {

@@ -9,6 +9,7 @@
 #include "config/layout.h"
 #include "config/model.h"
 #include "config/model_keys.h"
+#include "config/sources.h"
 #include "inputs.h"
 #include "target/common/emu/printf.h"
 #include "telemetry.h"
@@ -17,15 +18,12 @@
 namespace {
 
 constexpr int MAX_NUMBERS = 5;
-constexpr int NAME_LEN = 32;
 /* Box sources: timers 1-4 give 3-6, telemetry items 1-9 give 7-15, output
    and virtual channels give 16-37. */
 constexpr u8 BOX_FIRST_TIMER = 3;
 constexpr u8 BOX_FIRST_TELEM = 7;
 constexpr int BOX_TELEM_ITEMS = 9;
 constexpr u8 BOX_CHANNEL_OFFSET = 5;
-constexpr u8 FIRST_CHANNEL_SOURCE = NUM_INPUTS + 1;
-constexpr u8 LAST_CHANNEL_SOURCE = NUM_INPUTS + NUM_CHANNELS;
 
 /* The names until the pages register theirs */
 int no_pages(void) { return 0; }
@@ -59,7 +57,7 @@ int quickpage_setting(struct Model *m, const char *section, const char *name, co
 /* A timer, a telemetry item or a channel; 0 for anything else. */
 u8 box_source(const char *section, const char *name)
 {
-    char str[NAME_LEN];
+    char str[KEY_NAME_SIZE];
     for (int timer = 0; timer < NUM_TIMERS; timer++)
         if (mapstrcasecmp(TIMER_Name(str, sizeof str, static_cast<u8>(timer)), name) == 0)
             return static_cast<u8>(BOX_FIRST_TIMER + timer);
@@ -75,7 +73,7 @@ u8 box_source(const char *section, const char *name)
 /* The first source whose whole-switch name matches; 0 when none does. */
 u8 toggle_source(const char *name)
 {
-    char str[NAME_LEN];
+    char str[KEY_NAME_SIZE];
     for (int src = 0; src <= NUM_SOURCES; src++)
         if (mapstrcasecmp(INPUT_SourceNameAbbrevSwitchReal(str, sizeof str, static_cast<u8>(src)), name) == 0)
             return static_cast<u8>(src);

@@ -107,7 +107,7 @@ void clear_model(u8 full)
         Model.swash_invert = 0;
     }
     for (u8 &mix : Model.swashmix)
-        mix = 60;
+        mix = DEFAULT_SWASHMIX;
     for (struct Mixer &mixer : Model.mixers) {
         mixer.scalar = 100;
         mixer.flags = static_cast<u8>(mixer.flags | MIXER_APPLY_TRIM);

@@ -21,6 +21,7 @@ enum ModelType {
 constexpr int MODEL_NAME_LEN = 24;
 constexpr int VIRT_NAME_LEN = 10;  /* a name of 10 characters has no terminator */
 constexpr int NUM_PROTO_OPTS = 4;
+constexpr u8 DEFAULT_SWASHMIX = 60;  /* a new model's swash mix, percent */
 
 struct Model {
     char name[MODEL_NAME_LEN];

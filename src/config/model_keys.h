@@ -126,6 +126,8 @@ enum SwashKey {
 constexpr std::array<const char *, SWASHKEY_COUNT> SWASH_KEYS = {
     "type", "ele_inv", "ail_inv", "col_inv", "ail_mix", "ele_mix", "col_mix",
 };
+/* The bit of swash_invert of each inversion key, in key order. */
+constexpr std::array<u8, 3> SWASH_INVERT_BITS = {1, 2, 4};
 
 enum TimerKey {
     TIMERKEY_TYPE = 0,
@@ -186,6 +188,10 @@ constexpr std::array<const char *, MIXERTEMPLATE_MAX> TEMPLATE_NAMES = {
 };
 constexpr std::array<const char *, 4> PPMIN_MODE_NAMES = {"none", "channel", "stick", "extend"};
 constexpr std::array<const char *, SAFE_COUNT> SAFETY_NAMES = {"none", "min", "zero", "max"};
+
+/* Room for a name that a model file gives as a value (of a source, timer,
+   telemetry value or logged item), with its terminator. */
+constexpr int KEY_NAME_SIZE = 32;
 
 /* Index of name among count words, matched without regard to case
    (CONFIG_FindKey) or by mapstrcasecmp (CONFIG_MapKey); -1 when absent. */

@@ -9,6 +9,7 @@
 #include "config/language.h"
 #include "config/model.h"
 #include "config/model_keys.h"
+#include "config/sources.h"
 #include "config/timer_types.h"
 #include "datalog.h"
 #include "inputs.h"
@@ -22,10 +23,6 @@
 namespace {
 
 constexpr int NO_MIXER = -1;
-constexpr u8 FIRST_CHANNEL_SOURCE = NUM_INPUTS + 1;
-constexpr u8 LAST_CHANNEL_SOURCE = NUM_INPUTS + NUM_CHANNELS;
-constexpr int NAME_LEN = 32;
-constexpr std::array<u8, 3> SWASH_INVERT_BITS = {1, 2, 4};
 
 /* The mixer that the src line of the current mixer section started, and
    that section's place in the file; the section's other keys apply to it alone. */
@@ -402,7 +399,7 @@ int trim_setting(struct Model *m, const char *section, const char *name, const c
         trim->neg = get_button(section, value);
         return 1;
     case TRIMKEY_SWITCH: {
-        char str[NAME_LEN];
+        char str[KEY_NAME_SIZE];
         for (int src = 0; src <= NUM_SOURCES; src++) {
             if (mapstrcasecmp(INPUT_SourceNameAbbrevSwitchReal(str, sizeof str, static_cast<u8>(src)), value) == 0) {
                 trim->sw = static_cast<u8>(src);
@@ -503,7 +500,7 @@ int telemalarm_setting(struct Model *m, const char *section, const char *name, c
     switch (CONFIG_FindKey(TELEMALARM_KEYS, name)) {
     case ALARMKEY_SOURCE: {
         const int last = last_alarm_item();
-        char str[NAME_LEN];
+        char str[KEY_NAME_SIZE];
         for (int item = 1; item <= last; item++) {
             if (mapstrcasecmp(TELEMETRY_ShortName(str, sizeof str, static_cast<u8>(item)), value) == 0) {
                 m->telem_alarm[n - 1] = static_cast<u8>(item);
@@ -540,7 +537,7 @@ int datalog_setting(struct Model *m, const char *section, const char *name, cons
                 m->datalog.rate = static_cast<u8>(rate);
         break;
     case DLOGKEY_SOURCE: {
-        char str[NAME_LEN];
+        char str[KEY_NAME_SIZE];
         for (int idx = 0; idx < DLOG_LAST; idx++) {
             if (mapstrcasecmp(DATALOG_Source(str, sizeof str, idx), value) == 0) {
                 m->datalog.source[idx / 8] = static_cast<u8>(m->datalog.source[idx / 8] | (1u << (idx % 8)));

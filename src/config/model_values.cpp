@@ -5,6 +5,7 @@
 
 #include "config/ini.h"
 #include "config/model.h"
+#include "config/sources.h"
 #include "inputs.h"
 #include "target/common/emu/printf.h"
 #include "target/zud_orov10/capabilities.h"
@@ -12,7 +13,6 @@
 namespace {
 
 /* Room for any untranslated source name. */
-constexpr int SOURCE_NAME_LEN = 32;
 /* Digits beyond this value no longer change a number of a list. */
 constexpr s32 LIST_NUMBER_MAX = 1000000;
 
@@ -37,7 +37,7 @@ u8 get_source(const char *section, const char *value)
         inverted = SOURCE_INVERTED;
         name++;
     }
-    char str[SOURCE_NAME_LEN];
+    char str[SOURCE_NAME_SIZE];
     for (int src = 0; src <= NUM_SOURCES; src++)
         if (mapstrcasecmp(INPUT_SourceNameReal(str, sizeof str, static_cast<u8>(src)), name) == 0)
             return static_cast<u8>(src | inverted);

@@ -7,6 +7,7 @@
 #include "config/model.h"
 #include "config/model_keys.h"
 #include "config/save.h"
+#include "config/sources.h"
 #include "config/timer_types.h"
 #include "datalog.h"
 #include "inputs.h"
@@ -20,13 +21,9 @@
 
 namespace {
 
-constexpr int NAME_LEN = 32;
-constexpr u8 FIRST_CHANNEL_SOURCE = NUM_INPUTS + 1;
 constexpr int NUM_STICKS = 4;
 /* Bar sources 1-22 are the channels, source numbers 21-42. */
 constexpr u8 BAR_SOURCE_OFFSET = NUM_INPUTS;
-constexpr std::array<u8, 3> SWASH_INVERT_BITS = {1, 2, 4};
-constexpr u8 DEFAULT_SWASHMIX = 60;
 
 /* A stream and whether every write into it so far succeeded. */
 struct Out {
@@ -68,7 +65,7 @@ const char *source(char *str, u8 src)
 {
     if (src == SOURCE_INVERTED)
         return "!None";
-    return INPUT_SourceNameReal(str, NAME_LEN, src);
+    return INPUT_SourceNameReal(str, KEY_NAME_SIZE, src);
 }
 
 /* A keyword of a table, or the first one when the value lies outside it. */
@@ -125,7 +122,7 @@ void write_proto_opts(Out &out, const struct Model *m)
 /* Every used mixer with this destination, in list order; true if any. */
 bool write_mixer(Out &out, const struct Model *m, u8 channel)
 {
-    char str[NAME_LEN];
+    char str[KEY_NAME_SIZE];
     bool wrote = false;
     for (const struct Mixer &mix : m->mixers) {
         if (!(mix.src & SOURCE_MASK) || mix.dest != channel)
@@ -189,7 +186,7 @@ void write_channel(Out &out, const struct Model *m, int ch)
             blank(out);
         return;
     }
-    char str[NAME_LEN];
+    char str[KEY_NAME_SIZE];
     numbered_section(out, SECTION_CHANNEL, ch + 1);
     if (l.flags & CH_REVERSE)
         put(out, "%s=%d\n", CHANNEL_KEYS[CHANKEY_REVERSE], 1);
@@ -239,7 +236,7 @@ void write_ppmin(Out &out, const struct Model *m)
     const int mode = m->num_ppmin >> PPMIN_MODE_SHIFT;
     if (mode == PPM_IN_OFF)
         return;
-    char str[NAME_LEN];
+    char str[KEY_NAME_SIZE];
     section(out, SECTION_PPMIN);
     put(out, "%s=%s\n", PPMIN_KEYS[PPMKEY_MODE], word(PPMIN_MODE_NAMES, static_cast<unsigned>(mode)));
     put(out, "%s=%d\n", PPMIN_KEYS[PPMKEY_NUM_CHANNELS], m->num_ppmin & PPMIN_COUNT_MASK);
@@ -262,7 +259,7 @@ void write_ppmin(Out &out, const struct Model *m)
 
 void write_trims(Out &out, const struct Model *m)
 {
-    char str[NAME_LEN];
+    char str[KEY_NAME_SIZE];
     for (int i = 0; i < NUM_TRIMS; i++) {
         const struct Trim &t = m->trims[i];
         if (!t.src)
@@ -297,7 +294,7 @@ void write_swash(Out &out, const struct Model *m)
 
 void write_timers(Out &out, const struct Model *m)
 {
-    char str[NAME_LEN];
+    char str[KEY_NAME_SIZE];
     for (int i = 0; i < NUM_TIMERS; i++) {
         const struct Timer &t = m->timer[i];
         if (!t.src && t.type == TIMER_STOPWATCH)
@@ -318,7 +315,7 @@ void write_timers(Out &out, const struct Model *m)
 
 void write_alarms(Out &out, const struct Model *m)
 {
-    char str[NAME_LEN];
+    char str[KEY_NAME_SIZE];
     for (int i = 0; i < TELEM_NUM_ALARMS; i++) {
         if (!m->telem_alarm[i])
             continue;
@@ -332,7 +329,7 @@ void write_alarms(Out &out, const struct Model *m)
 
 void write_datalog(Out &out, const struct Model *m)
 {
-    char str[NAME_LEN];
+    char str[KEY_NAME_SIZE];
     section(out, SECTION_DATALOG);
     put(out, "%s=%s\n", DATALOG_KEYS[DLOGKEY_SWITCH], source(str, m->datalog.enable));
     put(out, "%s=%s\n", DATALOG_KEYS[DLOGKEY_RATE],
@@ -344,7 +341,7 @@ void write_datalog(Out &out, const struct Model *m)
 
 void write_safety(Out &out, const struct Model *m)
 {
-    char str[NAME_LEN];
+    char str[KEY_NAME_SIZE];
     section(out, SECTION_SAFETY);
     for (int i = 0; i <= NUM_SOURCES; i++) {
         if (!m->safety[i])
@@ -355,7 +352,7 @@ void write_safety(Out &out, const struct Model *m)
 
 void write_layout(Out &out, const struct Model *m)
 {
-    char str[NAME_LEN];
+    char str[KEY_NAME_SIZE];
     const struct LayoutNames *names = CONFIG_LayoutNames();
     section(out, SECTION_GUI_128X64);
     for (const struct elem &e : m->pagecfg2.elem) {

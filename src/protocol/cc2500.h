@@ -9,6 +9,8 @@
 void CC2500_Reset(void);
 void CC2500_WriteReg(u8 address, u8 data);
 u8 CC2500_ReadReg(u8 address);
+/* The command strobe that sends the chip to idle. */
+constexpr u8 CC2500_STROBE_IDLE = 0x36;
 void CC2500_Strobe(u8 state);
 /* Loads the transmit FIFO with len bytes and sends them. */
 void CC2500_WriteData(u8 *dpbuffer, u8 len);

@@ -8,6 +8,8 @@
 
 void CYRF_Reset(void);
 void CYRF_Initialize(void);
+/* The chip's manufacturer id: CYRF_MFG_ID_LEN bytes. */
+constexpr int CYRF_MFG_ID_LEN = 6;
 void CYRF_GetMfgData(u8 *data);
 void CYRF_WriteRegister(u8 addr, u8 data);
 u8 CYRF_ReadRegister(u8 addr);

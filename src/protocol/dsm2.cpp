@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "config/model.h"
+#include "misc.h"
 #include "mixer.h"
 #include "protocol/cyrf6936_setup.h"
 #include "protocol/interface.h"
@@ -60,8 +61,6 @@ constexpr u8 DSM2_SPACING = 5;
 constexpr u8 HOP_LOWEST = 3;
 constexpr u8 HOP_HIGHEST = 75;
 constexpr u8 HOP_SPAN = HOP_HIGHEST - HOP_LOWEST + 1;
-constexpr u32 LCG_MUL = 1664525;
-constexpr u32 LCG_ADD = 1013904223;
 /* The DSMX bands and how many channels each may hold */
 struct Band {
     u8 first;
@@ -79,7 +78,6 @@ constexpr int DSMX_BITS = 11;
 constexpr int DSM2_BITS = 10;
 constexpr s32 DSMX_SPAN = 682;
 constexpr s32 DSM2_SPAN = 341;
-constexpr s32 CHANNEL_FULL_SCALE = 10000;
 
 constexpr u8 BIND_CHANNEL = 13;
 constexpr u32 BIND_MSEC = 2000;

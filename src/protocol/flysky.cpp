@@ -70,7 +70,6 @@ constexpr u16 PACKET_DELAY = 1460;
 /* A channel of 10000 (100 %) goes out as 1497 + 497 */
 constexpr s32 SLOT_CENTRE = 1497;
 constexpr s32 SLOT_SPAN = 497;
-constexpr s32 CHANNEL_FULL_SCALE = 10000;
 
 /* The V9x9 switch bits: channel 5..8 above centre sets its bit */
 struct FlagBit {

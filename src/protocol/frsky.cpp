@@ -7,6 +7,7 @@
 #include "config/model.h"
 #include "mixer.h"
 #include "protocol/frsky.h"
+#include "protocol/cc2500.h"
 #include "protocol/interface.h"
 #include "protocol/protocol.h"
 #include "target.h"
@@ -21,7 +22,6 @@ namespace {
 
 /* Command strobes */
 constexpr u8 STROBE_RX = 0x34;
-constexpr u8 STROBE_IDLE = 0x36;
 constexpr u8 STROBE_FLUSH_RX = 0x3A;
 /* The receive byte count read as a status register (burst bit set) */
 constexpr u8 RXBYTES_STATUS = 0xC0 | CC2500_3B_RXBYTES;
@@ -139,7 +139,6 @@ constexpr u32 ONEWAY_ID = 0x2A57;
 constexpr u32 TWOWAY_ID = 0x1D4C;
 
 constexpr u16 FIRST_DELAY = 10000;
-constexpr s32 CHANNEL_FULL_SCALE = 10000;
 
 /* A chip reset, then the list with the bind or data values */
 void chip_setup(std::span<const SetupStep> steps, bool binding, u32 id)
@@ -182,7 +181,7 @@ int write_bind_head(u8 *packet, u8 length, u32 id, u32 state)
 /* Bind packets all go out on channel 0 */
 void send_bind_packet(u8 *packet, u8 len)
 {
-    CC2500_Strobe(STROBE_IDLE);
+    CC2500_Strobe(CC2500_STROBE_IDLE);
     CC2500_WriteReg(CC2500_0A_CHANNR, 0);
     CC2500_WriteData(packet, len);
 }
@@ -265,7 +264,7 @@ u16 callback(void)
         PROTOCOL_SetBindState(0);
     }
     const u8 ch = next_hop();
-    CC2500_Strobe(STROBE_IDLE);
+    CC2500_Strobe(CC2500_STROBE_IDLE);
     CC2500_WriteReg(CC2500_0A_CHANNR, ch);
     build_data_packet();
     CC2500_WriteData(packet, PACKET_LEN);
@@ -280,7 +279,7 @@ void initialize(u8 bind)
     seed = 1;
     fixed_id = ONEWAY_ID;
     if (bind) {
-        PROTOCOL_SetBindState(0xFFFFFFFF);
+        PROTOCOL_SetBindState(BIND_FOREVER);
         state = 0;
     } else {
         state = DATA1;
@@ -367,7 +366,7 @@ void build_data_packet(void)
 /* Tunes to the counter's channel with the synthesizer's calibration */
 void tune(void)
 {
-    CC2500_Strobe(STROBE_IDLE);
+    CC2500_Strobe(CC2500_STROBE_IDLE);
     CC2500_WriteReg(CC2500_0A_CHANNR, FRSKY_ChanNum(counter % HOP_INDICES));
     CC2500_WriteReg(CC2500_23_FSCAL3, FSCAL3_VALUE);
 }
@@ -418,7 +417,7 @@ void initialize(u8 bind)
     fixed_id = TWOWAY_ID;
     setup(bind != 0);
     if (bind) {
-        PROTOCOL_SetBindState(0xFFFFFFFF);
+        PROTOCOL_SetBindState(BIND_FOREVER);
         state = 0;
     } else {
         state = DATA2;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "config/model.h"
+#include "misc.h"
 #include "mixer.h"
 #include "protocol/interface.h"
 #include "protocol/nrf24l01_setup.h"
@@ -18,9 +19,7 @@ constexpr int NUM_BIND_PACKETS = 4;
 constexpr int HOPS_PER_BIND_PACKET = 7;
 constexpr std::array<u8, 5> binding_adr_rf = {0x12, 0x23, 0x23, 0x45, 0x78};
 constexpr u8 BIND_CHANNEL = 81;
-/* The hop generator: a 32-bit linear congruential step */
-constexpr u32 LCG_MUL = 1664525;
-constexpr u32 LCG_ADD = 1013904223;
+/* The hop generator: the linear congruential step of misc.h */
 constexpr u8 FIRST_HOP = 2;
 constexpr u8 HOP_SPAN = 73;            /* 2..74 */
 constexpr int BAND_MAX = 8;            /* chosen channels per band at most */

@@ -231,7 +231,7 @@ void initialize(void)
     A7105SETUP_Run(&setup);
     sessionid = static_cast<u32>(std::rand());
     channel = allowed_ch[static_cast<unsigned>(std::rand()) % allowed_ch.size()];
-    PROTOCOL_SetBindState(0xFFFFFFFF);
+    PROTOCOL_SetBindState(BIND_FOREVER);
     state = BIND_1;
     packet_count = 0;
     CLOCK_StartTimer(FIRST_DELAY, hubsan_cb);

@@ -5,6 +5,7 @@
 
 #include "config/model.h"
 #include "mixer.h"
+#include "protocol/cyrf6936.h"
 #include "protocol/cyrf_sopcodes.h"
 #include "protocol/cyrf6936_setup.h"
 #include "protocol/interface.h"
@@ -36,7 +37,6 @@ constexpr int SOP_LEN = 8;
 constexpr int DATA_CODE_LEN = 16;
 constexpr int PACKET_LEN = 16;
 constexpr int BIND_PACKET_LEN = 9;
-constexpr int MFG_ID_LEN = 6;
 constexpr int FIXED_ID_BYTES = 4;       /* of the id, XOR-ed with the model's */
 constexpr int HOPS = 3;
 constexpr u8 HOP_SPACING = 5;
@@ -46,7 +46,6 @@ constexpr u8 HOP_HIGHEST = 77;
 /* Channels sent; the rest of the twelve slots carry 0xFF */
 constexpr int SENT_CHANNELS = 8;
 constexpr int SLOTS = 12;
-constexpr s32 CHANNEL_FULL_SCALE = 10000;
 constexpr s32 VALUE_CENTRE = 512;
 constexpr s32 VALUE_TOP = 1023;
 static_assert(SLOTS * 2 <= 24, "the upper bits fit the 24-bit field");
@@ -106,7 +105,7 @@ u8 packet[PACKET_LEN];
 /* The three hop channels and a copy of the first */
 u8 radio_ch[HOPS + 1];
 u8 num_channels;
-u8 cyrfmfg_id[MFG_ID_LEN];
+u8 cyrfmfg_id[CYRF_MFG_ID_LEN];
 
 void cyrf_init(void)
 {
@@ -123,7 +122,7 @@ void build_bind_packet(void)
     packet[0] = 0x01;
     packet[1] = 0x01;
     packet[2] = 0x56;
-    memcpy(packet + 3, cyrfmfg_id, MFG_ID_LEN);
+    memcpy(packet + 3, cyrfmfg_id, CYRF_MFG_ID_LEN);
 }
 
 void build_data_packet(void)
@@ -190,7 +189,7 @@ u16 check_answer(void)
 {
     if (answer_ready()) {
         CYRF_ReadDataPacket(packet);
-        if (packet[0] == ANSWER_KIND && memcmp(packet + ANSWER_ID_AT, cyrfmfg_id, MFG_ID_LEN) == 0) {
+        if (packet[0] == ANSWER_KIND && memcmp(packet + ANSWER_ID_AT, cyrfmfg_id, CYRF_MFG_ID_LEN) == 0) {
             packet[0] = CONFIRM_KIND;
             CYRF_ConfigRFChannel(CONFIRM_CHANNEL);
             CYRF_ConfigRxTx(1);
@@ -276,7 +275,7 @@ void initialize(bool bind)
     num_channels = SENT_CHANNELS;
     if (bind) {
         state = J6PRO_BIND;
-        PROTOCOL_SetBindState(0xFFFFFFFF);
+        PROTOCOL_SetBindState(BIND_FOREVER);
     } else {
         state = J6PRO_CHANSEL;
     }

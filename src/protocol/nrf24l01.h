@@ -6,6 +6,9 @@
 #include "common.h"
 #include "protocol/nrf24l01_regs.h"
 
+/* The status byte's bit: a payload was sent. */
+constexpr u8 NRF24L01_STATUS_TX_DS = 1 << NRF24L01_07_TX_DS;
+
 /* Each returns the chip's status byte, but for ReadReg, which returns the
    register. */
 u8 NRF24L01_Initialize(void);

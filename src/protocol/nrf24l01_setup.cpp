@@ -6,6 +6,7 @@
 
 #include "config/model.h"
 #include "protocol/interface.h"
+#include "protocol/nrf24l01.h"
 #include "target.h"
 
 namespace {
@@ -14,7 +15,6 @@ constexpr u32 LFSR_FEEDBACK = 0x80200003;
 constexpr int LFSR_INTAP = 31;
 constexpr u8 ACTIVATE_CODE = 0x53;
 constexpr u8 STATUS_BANK1 = 0x80;
-constexpr u8 STATUS_TX_DS = 1 << NRF24L01_07_TX_DS;
 
 /* Printed by tools/tables_nrf24l01.py */
 constexpr std::array<u8, 67> bank1_values = {
@@ -94,7 +94,7 @@ void NRFSETUP_BringUpTail(void)
 int NRFSETUP_WaitSent(void)
 {
     for (int i = 0; i < NRFSETUP_SENT_POLLS; i++)
-        if (NRF24L01_ReadReg(NRF24L01_07_STATUS) & STATUS_TX_DS)
+        if (NRF24L01_ReadReg(NRF24L01_07_STATUS) & NRF24L01_STATUS_TX_DS)
             return 1;
     return 0;
 }

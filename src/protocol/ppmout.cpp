@@ -60,7 +60,6 @@ constexpr std::array<OptionRange, PPM_OPTIONS> option_range = {{
 static_assert(option_range[CENTER_PW].min > 0, "a set model never has Center PW 0");
 
 constexpr int MAX_CHANNELS = 10;
-constexpr s32 CHANNEL_FULL_SCALE = 10000;
 constexpr s32 PERIOD_MIN = 1; /* 0 ends the train */
 constexpr s32 PERIOD_MAX = 65535;
 constexpr u16 FIRST_DELAY = 1000;

@@ -10,6 +10,7 @@
 #include "mixer.h"
 #include "music.h"
 #include "target.h"
+#include "target/zud_orov10/capabilities.h"
 
 constexpr ChannelOrder EATRG = {2, 1, 3, 4, 14};
 constexpr ChannelOrder TAERG = {3, 1, 2, 4, 14};
@@ -72,10 +73,7 @@ enum : u8 {
     PROTOSTATE_BIND_DIALOG = 8,
 };
 
-constexpr u32 BIND_FOREVER = 0xFFFFFFFF;
 constexpr int MAX_CHANNELS = NUM_OUT_CHANNELS;
-constexpr int THROTTLE_INPUT = 3;
-constexpr int THIRD_CHANNEL = NUM_INPUTS + 2;  /* safety entry 0 without a channel order */
 
 /* The command functions in use: the built-in ones, or the tests' fakes. */
 constexpr std::array<ProtoCmdFunc, PROTOCOL_COUNT> built_in(void)
@@ -134,7 +132,7 @@ int value_count(const char *const *group)
 /* A safety entry's value in whole percent, truncated toward zero. */
 s32 safety_value(int entry)
 {
-    const int s = entry == 0 ? PROTOCOL_MapChannel(THROTTLE_INPUT, THIRD_CHANNEL) : entry - 1;
+    const int s = entry == 0 ? PROTOCOL_MapChannel(INP_THROTTLE, THIRD_CHANNEL) : entry - 1;
     if (s >= NUM_INPUTS)
         return MIXER_GetChannel(static_cast<u8>(s - NUM_INPUTS), APPLY_SAFETY) / 100;
     return MIXER_GetInputs()[s + 1] / 100;

@@ -9,6 +9,7 @@
 
 #include "common.h"
 #include "config/protocol_types.h"
+#include "config/sources.h"
 
 /* Commands of a protocol's command function. */
 enum ProtoCmds {
@@ -116,13 +117,19 @@ void PROTOCOL_DeInit(void);
 /* no_dlg carries no behaviour. */
 void PROTOCOL_Load(int no_dlg);
 void PROTOCOL_Bind(void);
+/* A bind phase without end: PROTOCOL_SetBindState starts one, and
+   PROTOCOL_Binding answers it while it lasts. */
+constexpr u32 BIND_FOREVER = 0xFFFFFFFF;
 /* Called by the protocols, from the tick too: 0 ends the bind phase,
-   0xFFFFFFFF starts one without end, anything else one of msec ms. */
+   BIND_FOREVER starts one without end, anything else one of msec ms. */
 void PROTOCOL_SetBindState(u32 msec);
 u32 PROTOCOL_Binding(void);
 u8 PROTOCOL_WaitingForSafe(void);
 /* Bit i set: Model.safety[i] is violated. */
 u64 PROTOCOL_CheckSafe(void);
+/* The throttle's place (safety entry 0) without a channel order: output
+   channel 3, counted from 0 over the sources after "none". */
+constexpr int THIRD_CHANNEL = NUM_INPUTS + 2;
 int PROTOCOL_MapChannel(int input, int default_ch);
 u8 PROTOCOL_AutoBindEnabled(void);
 int PROTOCOL_NumChannels(void);

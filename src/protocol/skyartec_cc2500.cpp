@@ -4,6 +4,7 @@
 
 #include "config/model.h"
 #include "mixer.h"
+#include "protocol/cc2500.h"
 #include "protocol/interface.h"
 #include "protocol/protocol.h"
 #include "target.h"
@@ -25,8 +26,7 @@ constexpr std::array<RegValue, 43> chip_setup_writes = {{
 /* Then the strobes: flush TX, flush RX, crystal off, idle */
 constexpr std::array<u8, 4> chip_setup_strobes = {0x3B, 0x3A, 0x32, 0x36};
 
-constexpr u8 STROBE_IDLE = 0x36;
-static_assert(chip_setup_strobes.back() == STROBE_IDLE, "the set-up leaves the chip idle");
+static_assert(chip_setup_strobes.back() == CC2500_STROBE_IDLE, "the set-up leaves the chip idle");
 
 /* The part number and version read as status registers (burst bit set) */
 constexpr u8 PARTNUM_STATUS = 0xC0 | CC2500_30_PARTNUM;
@@ -64,7 +64,6 @@ constexpr u32 BIND_PACKETS = 10000;
 constexpr s32 VALUE_SCALE = 640;
 constexpr s32 VALUE_CENTER = 640;
 constexpr s32 VALUE_MAX = 1280;
-constexpr s32 CHANNEL_FULL_SCALE = 10000;
 constexpr u16 FIRST_DELAY = 10000;
 constexpr u16 SLOT_DELAY = 3000;
 
@@ -174,7 +173,7 @@ void send_bind_packet(void)
 u16 callback(void)
 {
     if (state % 2) {
-        CC2500_Strobe(STROBE_IDLE);
+        CC2500_Strobe(CC2500_STROBE_IDLE);
         state = state == SKYARTEC_LAST ? SKYARTEC_PKT1 : state + 1;
         return SLOT_DELAY;
     }

@@ -7,6 +7,7 @@
 #include "mixer.h"
 #include "music.h"
 #include "protocol/interface.h"
+#include "protocol/nrf24l01.h"
 #include "protocol/nrf24l01_setup.h"
 #include "protocol/protocol.h"
 #include "target.h"
@@ -40,7 +41,6 @@ constexpr u8 FLAG_BIND = 0xC0;
 
 constexpr int PACKET_LEN = 16;
 constexpr u8 TRIM_CENTRE = 0x40;
-constexpr u8 STATUS_TX_DS = 1 << NRF24L01_07_TX_DS;
 constexpr u8 HOP_PACKETS = 32;      /* two packets on each of the 16 channels */
 constexpr u16 BLINK_ON = 513;       /* above 512: LED steady on */
 constexpr u16 BLINK_OFF = 63;       /* 63 or less: LED off */
@@ -202,7 +202,7 @@ void send_packet(bool bind)
     build_packet(bind);
     if (packet_sent) {
         NRFSETUP_WaitSent();
-        NRF24L01_WriteReg(NRF24L01_07_STATUS, STATUS_TX_DS);
+        NRF24L01_WriteReg(NRF24L01_07_STATUS, NRF24L01_STATUS_TX_DS);
     }
     const u8 rf_ch = rf_channels[rf_ch_num / 2];
     rf_ch_num = static_cast<u8>((rf_ch_num + 1) % HOP_PACKETS);

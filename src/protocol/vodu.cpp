@@ -6,6 +6,7 @@
 
 #include "config/model.h"
 #include "mixer.h"
+#include "protocol/cyrf6936.h"
 #include "protocol/cyrf_sopcodes.h"
 #include "protocol/cyrf6936_setup.h"
 #include "protocol/interface.h"
@@ -51,7 +52,6 @@ static_assert(KIND_DATA + 2 <= 0xF, "three data kinds in the low nibble");
 
 constexpr int PACKET_LEN = 16;
 static_assert(PACKET_LEN == VODU_FRAME_LEN, "frames arrive in the packet buffer");
-constexpr int MFG_ID_LEN = 6;
 constexpr int SCRAMBLE_LEN = 4;          /* bytes of the manufacturing id the XOR cycles through */
 constexpr int HOPS = 3;
 constexpr int PACKETS_PER_HOP = 4;
@@ -70,7 +70,6 @@ constexpr u32 ID_MODULO = 1000000;
 
 /* A channel of 10000 (100 %) goes on the air as 1600 */
 constexpr s32 AIR_FULL_SCALE = 1600;
-constexpr s32 CHANNEL_FULL_SCALE = 10000;
 
 /* Byte 9 of a data packet, with the sign of the group's first channel in
    bit 7 and of the next ones below it */
@@ -137,7 +136,7 @@ u8 use_fixed_id;
 u8 radio_ch[HOPS + 2];
 const u8 *radio_ch_ptr = radio_ch;
 u8 pkt_num;
-u8 cyrfmfg_id[MFG_ID_LEN];
+u8 cyrfmfg_id[CYRF_MFG_ID_LEN];
 u8 num_channels;
 u8 ch_idx;
 u8 failsafe_pkt;

@@ -6,6 +6,7 @@
 
 #include "config/model.h"
 #include "mixer.h"
+#include "protocol/cyrf6936.h"
 #include "protocol/cyrf_sopcodes.h"
 #include "protocol/cyrf6936_setup.h"
 #include "protocol/interface.h"
@@ -56,7 +57,6 @@ enum ChanMode : s16 {
 
 constexpr int PACKET_LEN = 16;
 constexpr int BIND_PREFIX_LEN = 5;
-constexpr int MFG_ID_LEN = 6;
 constexpr int HOPS = 3;
 constexpr int PACKETS_PER_HOP = 4;
 constexpr u8 HOP_SPACING = 4;
@@ -70,7 +70,6 @@ constexpr s16 BIND_PACKETS = 3;
 constexpr u32 BIND_MSEC = 8344;
 constexpr s16 STICK_UNSET = 20000;       /* no start position taken yet */
 constexpr s32 STICK_MOVED = 3000;        /* elevator plus aileron travel that ends a bind */
-constexpr s32 CHANNEL_FULL_SCALE = 10000;
 
 constexpr int WK2801_CHANNELS = 8;
 constexpr int WK2401_CHANNELS = 4;
@@ -520,7 +519,7 @@ void initialize(void)
     if (Model.fixed_id) {
         fixed_id = scramble_fixed_id(Model.fixed_id);
     } else {
-        u8 m[MFG_ID_LEN];
+        u8 m[CYRF_MFG_ID_LEN];
         CYRF_GetMfgData(m);
         fixed_id = static_cast<u32>(radio_ch[0] ^ m[0] ^ m[3]) << 16 |
                    static_cast<u32>(radio_ch[1] ^ m[1] ^ m[4]) << 8 |

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr u8 RPM_SCALE = 120;
-constexpr u8 TEMP_OFFSET = 20;
 constexpr u8 NO_SENSOR = 0xFF;
 
 /* Positions are counted in 1/3600000 degree */
@@ -111,7 +110,7 @@ void decode_temp(const u8 *f)
 {
     for (int i = 0; i < 4; i++) {
         const u8 b = f[1 + i];
-        Telemetry.p.vodu.temp[i] = static_cast<s16>(b == NO_SENSOR ? 0 : b - TEMP_OFFSET);
+        Telemetry.p.vodu.temp[i] = static_cast<s16>(b == NO_SENSOR ? 0 : b - VODU_TEMP_OFFSET);
     }
     for (int item = TELEM_VODU_TEMP1; item <= TELEM_VODU_TEMP4; item++)
         TELEMETRY_SetUpdated(item);

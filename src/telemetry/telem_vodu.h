@@ -20,6 +20,8 @@ enum VoduFrameType : u8 {
 };
 constexpr int VODU_FRAME_TYPES = VODU_FRAME_TIME - VODU_FRAME_VOLT_RPM + 1;
 static_assert(VODU_FRAME_TYPES == 7, "frame types 0x30-0x36");
+/* A temperature byte of a VODU_FRAME_TEMP frame is degrees plus this. */
+constexpr u8 VODU_TEMP_OFFSET = 20;
 
 /* Stores the values of frame (VODU_FRAME_LEN bytes, already descrambled)
    into Telemetry and marks them updated. 1 when it was one of the types

@@ -68,7 +68,6 @@ static_assert(drifts_fit(), "every value starts in its range and a step back fro
 /* A value moves one step up or down in two frames of MOVE_ODDS of its type */
 constexpr int MOVE_ODDS = 16;
 
-constexpr u8 TEMP_OFFSET = 20;
 constexpr int LONGITUDE_DEGREE_DIGITS = 3;
 constexpr int LATITUDE_DEGREE_DIGITS = 2;
 constexpr int SPEED_TEXT = 7;  /* byte of the speed's text */
@@ -197,7 +196,7 @@ void TELEMETRY_VoduStandInFrame(u8 *frame)
         break;
     case VODU_FRAME_TEMP:
         for (int i = 0; i < 4; i++)
-            frame[1 + i] = static_cast<u8>(drift(static_cast<Quantity>(Q_TEMP1 + i)) + TEMP_OFFSET);
+            frame[1 + i] = static_cast<u8>(drift(static_cast<Quantity>(Q_TEMP1 + i)) + VODU_TEMP_OFFSET);
         break;
     case VODU_FRAME_LONGITUDE:
         put_position(frame + 1, drift(Q_LONGITUDE), LONGITUDE_DEGREE_DIGITS, 'E', 'W');

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "config/tx.h"
+#include "protocol/cyrf6936.h"
 #include "protocol/interface.h"
 
 /* One call: its text is the function's name, then its number arguments in
@@ -34,7 +35,7 @@ struct RadioRecord {
     std::deque<std::vector<u8>> rx;
     /* Status byte every NRF24L01 operation but ReadReg returns */
     u8 nrf_status = 0;
-    std::array<u8, 6> mfg_id{};
+    std::array<u8, CYRF_MFG_ID_LEN> mfg_id{};
     u8 max_power = CYRF_PWR_100MW;
     u8 rssi = 0;
     /* Also run the desktop chip, so its console lines appear as well */
@@ -110,7 +111,7 @@ inline const Cyrf6936Chip cyrf = {
     .initialize = [] { note("CYRF_Initialize"); },
     .get_mfg_data = [](u8 *data) {
         memcpy(data, record.mfg_id.data(), record.mfg_id.size());
-        note("CYRF_GetMfgData", "", data, 6);
+        note("CYRF_GetMfgData", "", data, CYRF_MFG_ID_LEN);
     },
     .write_register = [](u8 addr, u8 data) { note("CYRF_WriteRegister", hex(addr, 2) + hex(data, 2)); },
     .read_register = [](u8 addr) -> u8 {

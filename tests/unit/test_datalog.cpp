@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "config/model.h"
+#include "config/sources.h"
 #include "datalog.h"
 #include "headless.h"
 #include "mixer.h"
@@ -27,7 +28,6 @@ namespace {
 using Bytes = std::string;
 
 constexpr u8 SWITCH = INP_GEAR1;
-constexpr int FIRST_CHANNEL_SOURCE = NUM_INPUTS + 1;
 constexpr const char FILE_NAME[] = "datalog.bin";
 constexpr const char START_LINE[] = "num data: 67 data size: 96\n";
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "config/model.h"
+#include "config/sources.h"
 #include "config/tx.h"
 #include "headless.h"
 #include "mixer.h"
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr u8 INV = SOURCE_INVERTED;
-constexpr u8 CH1_SRC = NUM_INPUTS + 1;  /* source number of output channel 1 */
 constexpr int VIRT1 = NUM_OUT_CHANNELS;
 constexpr int PITCH = NUM_OUT_CHANNELS + 2;
 constexpr int VIRT10 = NUM_CHANNELS - 1;
@@ -168,9 +168,9 @@ TEST_F(StdMixer, TemplateFollowsTheProtocolsChannelOrder)
         }
         EXPECT_EQ(Model.limits[c.throttle].safetysw, INP_GEAR0 | INV);
         EXPECT_EQ(Model.limits[c.throttle].safetyval, -110);
-        EXPECT_EQ(Model.timer[0].src, CH1_SRC + c.throttle);
+        EXPECT_EQ(Model.timer[0].src, FIRST_CHANNEL_SOURCE + c.throttle);
         EXPECT_EQ(Model.timer[1].src, 0) << "a timer without a source keeps none";
-        EXPECT_EQ(Model.timer[2].src, CH1_SRC + c.throttle);
+        EXPECT_EQ(Model.timer[2].src, FIRST_CHANNEL_SOURCE + c.throttle);
         EXPECT_EQ(STDMIXER_ValidateTraditionModel(), 1);
     }
 }
@@ -213,7 +213,7 @@ TEST_F(StdMixer, ChangingTheProtocolMovesTheThrottleAndItsHold)
         ASSERT_EQ(mixers_of(7).size(), 1u) << "an inverted throttle stays";
         EXPECT_EQ(mixers_of(7)[0].src, INP_THROTTLE | INV);
         EXPECT_EQ(first_points(PITCH), pitch) << "virtual channels are not moved";
-        EXPECT_EQ(Model.timer[0].src, CH1_SRC + s.throttle);
+        EXPECT_EQ(Model.timer[0].src, FIRST_CHANNEL_SOURCE + s.throttle);
         EXPECT_EQ(mapped_std_channels.aile, VIRT1);
     }
 }
@@ -522,7 +522,7 @@ TEST_F(StdMixer, ResetOfAnAdvancedModelGivesAValidStandardModel)
     EXPECT_EQ(mapped_std_channels.throttle, 0);
     EXPECT_EQ(STDMIXER_ValidateTraditionModel(), 1);
     for (const Timer &t : Model.timer)
-        EXPECT_TRUE(t.src == 0 || t.src == CH1_SRC) << static_cast<int>(t.src);
+        EXPECT_TRUE(t.src == 0 || t.src == FIRST_CHANNEL_SOURCE) << static_cast<int>(t.src);
 }
 
 /* The bundled standard model reads silently, unchanged by its preset, is
@@ -539,7 +539,7 @@ TEST_F(StdMixer, BundledStandardModel)
     EXPECT_EQ(Model.protocol, PROTOCOL_VODU);
     EXPECT_EQ(Model.num_channels, 8);
     EXPECT_NE(Model.fixed_id, 0u);
-    EXPECT_EQ(Model.timer[0].src, CH1_SRC + 2);
+    EXPECT_EQ(Model.timer[0].src, FIRST_CHANNEL_SOURCE + 2);
     EXPECT_TRUE(ELEM_USED(&Model.pagecfg2.elem[0]));
     EXPECT_FALSE(CONFIG_IsModelChanged());
     EXPECT_EQ(STDMIXER_ValidateTraditionModel(), 1);

@@ -4,13 +4,12 @@
 
 #include "config/language.h"
 #include "pages/128x64x1/pages.h"
+#include "pages/common/_graph.h"
 #include "pages/common/_mixer_setup.h"
 #include "target/common/emu/printf.h"
 #include "target/zud_orov10/capabilities.h"
 
 namespace {
-
-constexpr s16 GRAPH_MAX = 10000;
 
 auto &mp() { return pagemem.u.mixer_page; }
 auto &edit() { return pagemem.u.mixer_page.edit; }

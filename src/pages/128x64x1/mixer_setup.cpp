@@ -6,12 +6,14 @@
 
 #include "config/language.h"
 #include "config/model.h"
+#include "config/sources.h"
 #include "inputs.h"
 #include "music.h"
 #include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/_dialogs.h"
 #include "pages/common/_mixer_setup.h"
+#include "pages/common/_graph.h"
 #include "pages/common/_reorder_list.h"
 #include "pages/common/page_data.h"
 #include "target/common/emu/printf.h"
@@ -96,8 +98,6 @@ constexpr std::array<RowDesc, 11> EXPO_ROWS = {{
 }};
 
 constexpr int SLOTS = 4;
-constexpr s16 GRAPH_MAX_Y = 12500;
-constexpr s16 GRAPH_MAX_X = 10000;
 constexpr s32 BAR_MAX = 10000;
 constexpr int TEMPLATES_PLANE = MIXERTEMPLATE_COMPLEX;
 constexpr int TEMPLATES_ALL = MIXERTEMPLATE_CYC3;
@@ -251,7 +251,7 @@ u8 point_cb(s16 *x, s16 *y, u8 pos, void *data)
     if (pos != 0)
         return 0;
     const struct Mixer &m = *mp().cur_mixer;
-    *x = static_cast<s16>(std::clamp<s32>(mp().raw[m.src & SOURCE_MASK], -GRAPH_MAX_X, GRAPH_MAX_X));
+    *x = static_cast<s16>(std::clamp<s32>(mp().raw[m.src & SOURCE_MASK], -GRAPH_MAX, GRAPH_MAX));
     *y = graph_cb(*x, data);
     return 1;
 }
@@ -267,7 +267,7 @@ s32 bar_cb(void *data)
     s16 values[MIXPAGE_RAW_LEN];
     memcpy(values, p.raw, sizeof values);
     for (int c = 0; c < NUM_CHANNELS; c++)
-        values[NUM_INPUTS + 1 + c] = 0;
+        values[FIRST_CHANNEL_SOURCE + c] = 0;
     for (struct Mixer &m : Model.mixers)
         if ((m.src & SOURCE_MASK) && m.dest != p.channel)
             MIXER_ApplyMixer(&m, values, nullptr);
@@ -613,7 +613,7 @@ void build_body(void)
     p.firstObj = &w.scrollable.header;
     if (is_template(MIXERTEMPLATE_COMPLEX))
         GUI_CreateBarGraph(&w.bar, 70, 14, 5, 49, -BAR_MAX, BAR_MAX, BAR_VERTICAL, bar_cb, nullptr);
-    GUI_CreateXYGraph(&w.graph, 77, 14, 49, 49, -GRAPH_MAX_X, -GRAPH_MAX_Y, GRAPH_MAX_X, GRAPH_MAX_Y, 0, 0, graph_cb,
+    GUI_CreateXYGraph(&w.graph, 77, 14, 49, 49, -GRAPH_MAX, -GRAPH_MAX_Y, GRAPH_MAX, GRAPH_MAX_Y, 0, 0, graph_cb,
                       point_cb, graph_touch_cb, nullptr);
     body_shown = 1;
     GUI_SelectionNotify(focus_cb);

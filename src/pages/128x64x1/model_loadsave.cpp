@@ -27,7 +27,6 @@ enum Mode : u8 {
 
 constexpr char LAYOUT_DIR[] = "layout/";
 constexpr char DEFAULT_LAYOUT[] = "default.ini";
-constexpr int PATH_SIZE = 32;
 
 static_assert(sizeof mp.iconpath == MODEL_NAME_LEN, "the previewed icon is a model icon path");
 static_assert(TEMPSTRING_SIZE > 2 * MODEL_NAME_LEN + 32, "a row text fits the scratch text");
@@ -61,8 +60,8 @@ const char *model_text(u8 num, const char *prefix)
 /* A template is shown by its label, else by its name. */
 const char *template_text(int idx)
 {
-    char entry[MODELFILE_DIR_NAME_SIZE] = "";
-    char path[PATH_SIZE];
+    char entry[FS_NAME_SIZE] = "";
+    char path[FS_PATH_SIZE];
     ModelFileInfo info;
     MODELFILE_ListDir(MODELFILE_TEMPLATES, idx, entry);
     tfp_snprintf(path, sizeof path, "template/%s", entry);
@@ -99,9 +98,9 @@ void close_chooser(void)
 
 void apply_layout(int idx)
 {
-    char path[PATH_SIZE];
+    char path[FS_PATH_SIZE];
     if (idx < mp.num_layouts) {
-        char entry[MODELFILE_DIR_NAME_SIZE] = "";
+        char entry[FS_NAME_SIZE] = "";
         MODELFILE_ListDir(MODELFILE_LAYOUTS, idx, entry);
         tfp_snprintf(path, sizeof path, "%s%s", LAYOUT_DIR, entry);
     } else {
@@ -125,7 +124,7 @@ void choose_entry(guiObject_t *, u16, void *)
         copy_failed = !MODELFILE_CopyTo(model_of_entry(idx));
         break;
     case MODE_TEMPLATE: {
-        char entry[MODELFILE_DIR_NAME_SIZE] = "";
+        char entry[FS_NAME_SIZE] = "";
         if (MODELFILE_ListDir(MODELFILE_TEMPLATES, idx, entry) > idx)
             CONFIG_ReadTemplate(entry);
         break;
@@ -144,7 +143,7 @@ void choose_entry(guiObject_t *, u16, void *)
 /* The icon path of icon entry idx (0: the model type's default icon). */
 void set_icon_path(int idx)
 {
-    char entry[MODELFILE_DIR_NAME_SIZE] = "";
+    char entry[FS_NAME_SIZE] = "";
     if (idx > 0 && MODELFILE_ListDir(MODELFILE_ICONS, idx - 1, entry) >= idx &&
         CONFIG_ParseIconName(mp.iconpath, entry))
         return;
@@ -169,7 +168,7 @@ const char *icon_text(guiObject_t *, int dir, void *)
 /* ENTER on the icon selector: "Default" clears the model's icon. */
 void choose_icon(guiObject_t *, void *)
 {
-    char entry[MODELFILE_DIR_NAME_SIZE] = "";
+    char entry[FS_NAME_SIZE] = "";
     if (mp.selected == 0)
         Model.icon[0] = '\0';
     else if (MODELFILE_ListDir(MODELFILE_ICONS, mp.selected - 1, entry) >= mp.selected)
@@ -184,7 +183,7 @@ s16 current_icon_entry(void)
     if (Model.icon[0] == '\0')
         return 0;
     const char *file = Model.icon + ICON_DIR_LEN;
-    char entry[MODELFILE_DIR_NAME_SIZE];
+    char entry[FS_NAME_SIZE];
     for (int i = 0; i + 1 < mp.total; i++)
         if (MODELFILE_ListDir(MODELFILE_ICONS, i, entry) > i && strcasecmp(entry, file) == 0)
             return static_cast<s16>(i + 1);
@@ -223,7 +222,7 @@ s16 first_selection(void)
         return static_cast<s16>(cur >= 1 && cur <= mp.total ? cur - 1 : -1);
     }
     if (mp.mode == MODE_LAYOUT) {
-        char entry[MODELFILE_DIR_NAME_SIZE];
+        char entry[FS_NAME_SIZE];
         for (int i = 0; i < mp.num_layouts; i++)
             if (MODELFILE_ListDir(MODELFILE_LAYOUTS, i, entry) > i && strcmp(entry, DEFAULT_LAYOUT) == 0)
                 return static_cast<s16>(i);

@@ -9,6 +9,7 @@
 #include "inputs.h"
 #include "mixer_standard.h"
 #include "pages/128x64x1/pages.h"
+#include "pages/common/_graph.h"
 #include "pages/common/_std_mixer.h"
 #include "pages/common/page_data.h"
 #include "target/common/emu/printf.h"
@@ -24,8 +25,6 @@ constexpr int NUM_POINTS = 9;
 constexpr int LAST_POINT = NUM_POINTS - 1;
 constexpr int MAX_MIXERS = 4;        /* three flight modes and the hold mixer */
 constexpr int MODES_PER_CURVE = 4;   /* index step of selectable_bitmaps */
-constexpr s16 GRAPH_MAX = 10000;
-constexpr u8 CACHE_THRESHOLD = 100;  /* the graph follows an input moved by more */
 
 /* Where each point's label and selector are, in the order of the focus. */
 struct PointPlace {
@@ -316,7 +315,7 @@ void PAGE_PitCurvesInit(int page)
 
 void PAGE_CurvesEvent(void)
 {
-    if (mp().cur_mixer && MIXER_GetCachedInputs(mp().raw, CACHE_THRESHOLD))
+    if (mp().cur_mixer && MIXER_GetCachedInputs(mp().raw, GRAPH_CACHE_THRESHOLD))
         GUI_Redraw(&widgets().graph);
 }
 

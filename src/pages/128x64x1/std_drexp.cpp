@@ -9,6 +9,7 @@
 #include "mixer_standard.h"
 #include "pages/128x64x1/page_list.h"
 #include "pages/128x64x1/pages.h"
+#include "pages/common/_graph.h"
 #include "pages/common/_std_mixer.h"
 #include "pages/common/page_data.h"
 #include "target/common/emu/printf.h"
@@ -28,9 +29,6 @@ constexpr int MAX_SCALE = 125;
 constexpr int MAX_EXPO = 100;
 constexpr u8 ROW_HEIGHT = 26;
 constexpr int SHOWN_ROWS = 2;  /* rows of 26 in the list's 51 pixels */
-constexpr s16 GRAPH_MAX_X = 10000;
-constexpr s16 GRAPH_MAX_Y = 12500;
-constexpr u8 CACHE_THRESHOLD = 100;  /* the graph follows an input moved by more */
 constexpr const char *CHANNEL_NAMES[DREXP_LAST] = {"AIL", "ELE", "RUD"};
 
 /* Kept while the program runs: the channel shown. */
@@ -162,7 +160,7 @@ u8 point_cb(s16 *x, s16 *y, u8 pos, void *data)
     struct Mixer *m = mp().cur_mixer;
     if (pos != 0 || !m)
         return 0;
-    *x = static_cast<s16>(std::clamp<s32>(mp().raw[m->src & SOURCE_MASK], -GRAPH_MAX_X, GRAPH_MAX_X));
+    *x = static_cast<s16>(std::clamp<s32>(mp().raw[m->src & SOURCE_MASK], -GRAPH_MAX, GRAPH_MAX));
     *y = graph_cb(*x, data);
     return 1;
 }
@@ -196,7 +194,7 @@ void build_body(void)
     GUI_CreateScrollable(&w.scrollable, 0, LIST_TOP, 76, LIST_HEIGHT, ROW_HEIGHT, static_cast<u8>(p.num_mixers), row_cb,
                          getobj_cb, nullptr, nullptr);
     p.firstObj = &w.scrollable.header;
-    GUI_CreateXYGraph(&w.graph, 77, 2, 50, 60, -GRAPH_MAX_X, -GRAPH_MAX_Y, GRAPH_MAX_X, GRAPH_MAX_Y, 0, 0, graph_cb,
+    GUI_CreateXYGraph(&w.graph, 77, 2, 50, 60, -GRAPH_MAX, -GRAPH_MAX_Y, GRAPH_MAX, GRAPH_MAX_Y, 0, 0, graph_cb,
                       point_cb, nullptr, nullptr);
     body_shown = 1;
     GUI_SelectionNotify(focus_cb);
@@ -243,6 +241,6 @@ void PAGE_DrExpInit(int page)
 
 void PAGE_DrExpEvent(void)
 {
-    if (body_shown && mp().cur_mixer && MIXER_GetCachedInputs(mp().raw, CACHE_THRESHOLD))
+    if (body_shown && mp().cur_mixer && MIXER_GetCachedInputs(mp().raw, GRAPH_CACHE_THRESHOLD))
         redraw_graph();
 }

@@ -4,6 +4,7 @@
 
 #include "config/language.h"
 #include "config/model.h"
+#include "config/sources.h"
 #include "inputs.h"
 #include "mixer.h"
 #include "mixer_standard.h"
@@ -33,8 +34,6 @@ constexpr u16 BUTTON_W = 55;
 constexpr int START_MAX = 5940;
 constexpr u32 START_STEP = 5;
 constexpr u32 START_LONG_STEP = 30;
-
-constexpr u8 FIRST_CHANNEL_SRC = NUM_INPUTS + 1; /* source of output channel 1 */
 
 /* The row's widgets in navigation order; negative columns count from the end. */
 enum Column {
@@ -152,7 +151,7 @@ const char *step_source(guiTextSelect *select, u8 *src, int dir, u8 timer)
     if (standard_mode()) {
         const int on = GUI_TextSelectHelper(old ? 1 : 0, 0, 1, static_cast<s8>(dir), 1, 1, &changed);
         if (changed)
-            value = on ? FIRST_CHANNEL_SRC + mapped_std_channels.throttle : 0;
+            value = on ? FIRST_CHANNEL_SOURCE + mapped_std_channels.throttle : 0;
     } else {
         value = GUI_TextSelectHelper(old, 0, NUM_SOURCES, static_cast<s8>(dir), 1, 1, &changed);
     }

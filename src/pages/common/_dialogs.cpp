@@ -9,12 +9,14 @@
 #include "battery.h"
 #include "config/language.h"
 #include "config/model.h"
+#include "config/sources.h"
 #include "inputs.h"
 #include "misc.h"
 #include "mixer.h"
 #include "pages/common/page_mem.h"
 #include "protocol/protocol.h"
 #include "target.h"
+#include "target/zud_orov10/capabilities.h"
 #include "timer.h"
 
 namespace {
@@ -26,10 +28,6 @@ constexpr const char STDMIXER_TEMPLATE_NAME[] = "heli_std.ini";
 constexpr int TEXT_SIZE = 400;
 /* The safety dialog lists at most this many unsafe inputs. */
 constexpr int MAX_SAFETY_LINES = 5;
-constexpr int THROTTLE_INPUT = 3;
-constexpr int THIRD_CHANNEL = NUM_INPUTS + 2;  /* the throttle's place without a channel order */
-constexpr u32 BIND_FOREVER = 0xFFFFFFFF;
-constexpr int SOURCE_NAME_SIZE = 32;
 
 /* The safe value of each safety rule, in percent. */
 constexpr std::array<s8, SAFE_COUNT> SAFE_PERCENT = {0, -100, 0, 100};
@@ -124,7 +122,7 @@ void safety_text(char *buf, int len, u64 unsafe)
     for (int i = 0; i <= NUM_SOURCES && lines < MAX_SAFETY_LINES && pos < len - 1; i++) {
         if (!(unsafe & (u64{1} << i)))
             continue;
-        const int k = i == 0 ? PROTOCOL_MapChannel(THROTTLE_INPUT, THIRD_CHANNEL) : i - 1;
+        const int k = i == 0 ? PROTOCOL_MapChannel(INP_THROTTLE, THIRD_CHANNEL) : i - 1;
         char name[SOURCE_NAME_SIZE];
         INPUT_SourceName(name, sizeof name, static_cast<u8>(k + 1));
         const u8 rule = Model.safety[i];

@@ -12,18 +12,14 @@
 
 namespace {
 
-/* FS_ReadDir gives names of at most 12 characters. */
-constexpr int DIR_NAME_SIZE = 13;
-constexpr int PATH_SIZE = 32;
-
 /* Walks the language files; with want > 0 stops at the want-th one and
    leaves its path. Returns how many were counted. */
 int walk_language_files(int want, char *path)
 {
     if (!FS_OpenDir("language"))
         return 0;
-    char name[DIR_NAME_SIZE];
-    char file[PATH_SIZE];
+    char name[FS_NAME_SIZE];
+    char file[FS_PATH_SIZE];
     int count = 0;
     while (FS_ReadDir(name)) {
         if (strncasecmp(name, "lang", 4) != 0)
@@ -40,7 +36,6 @@ int walk_language_files(int want, char *path)
     FS_CloseDir();
     return count;
 }
-
 
 /* The first line of the file without a byte-order mark and line end;
    false when it cannot be read or names no language. */
@@ -82,7 +77,7 @@ const char *LANG_EntryName(int idx, char *buf)
         tfp_snprintf(buf, LANG_NAME_LEN + 1, "%s", "English");
         return buf;
     }
-    char path[PATH_SIZE];
+    char path[FS_PATH_SIZE];
     if (idx < 0 || walk_language_files(idx, path) != idx || !read_name(path, buf))
     {
         tfp_snprintf(buf, LANG_NAME_LEN + 1, "%s", _tr("Unknown"));

@@ -6,6 +6,7 @@
 
 #include "config/language.h"
 #include "config/model.h"
+#include "config/sources.h"
 #include "inputs.h"
 #include "pages/128x64x1/pages.h"
 #include "pages/common/page_data.h"
@@ -70,7 +71,7 @@ const char *MIXPAGE_ChannelLabel(int ch, int reversed)
         tr_snprintf(tempstring, TEMPSTRING_SIZE, "%s%d-%s", rev, ch + 1, name);
         return tempstring;
     }
-    INPUT_SourceName(name, sizeof name, static_cast<u8>(NUM_INPUTS + 1 + ch));
+    INPUT_SourceName(name, sizeof name, static_cast<u8>(FIRST_CHANNEL_SOURCE + ch));
     tr_snprintf(tempstring, TEMPSTRING_SIZE, "%s%s", rev, name);
     return tempstring;
 }
@@ -78,7 +79,7 @@ const char *MIXPAGE_ChannelLabel(int ch, int reversed)
 const char *MIXPAGE_ChannelNameCB(guiObject_t *obj, const void *data)
 {
     (void)obj;
-    return INPUT_SourceName(tempstring, TEMPSTRING_SIZE, static_cast<u8>(NUM_INPUTS + 1 + PAGE_FromData(data)));
+    return INPUT_SourceName(tempstring, TEMPSTRING_SIZE, static_cast<u8>(FIRST_CHANNEL_SOURCE + PAGE_FromData(data)));
 }
 
 void PAGE_MixerEvent(void)

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int PATH_SIZE = 32;
-
 struct DirKind {
     const char *dir;
     const char *ext;
@@ -128,8 +126,8 @@ int MODELFILE_ListDir(enum ModelFileDir dir, int want, char *name)
     const DirKind &kind = dir_kinds[dir];
     if (!FS_OpenDir(kind.dir))
         return 0;
-    char entry[MODELFILE_DIR_NAME_SIZE];
-    char path[PATH_SIZE];
+    char entry[FS_NAME_SIZE];
+    char path[FS_PATH_SIZE];
     int count = 0;
     while (FS_ReadDir(entry)) {
         if (!has_extension(entry, kind.ext))

@@ -13,8 +13,6 @@ constexpr int MODELFILE_TEXT_LEN = MODEL_NAME_LEN - 1;
 /* An icon file name of more bytes does not fit "modelico/" in an icon path. */
 constexpr int MODELFILE_ICON_NAME_LEN = MODEL_NAME_LEN - 1 - ICON_DIR_LEN;
 static_assert(MODELFILE_ICON_NAME_LEN == 14, "icon file names");
-/* Room for a file name of a directory entry (the handset's 12 characters). */
-constexpr int MODELFILE_DIR_NAME_SIZE = 13;
 
 /* The load sequence: the protocol stopped, model model_num read (0: the
    default model), the mixer started and its channels computed, and the
@@ -53,8 +51,7 @@ enum ModelFileDir : u8 {
 };
 /* The regular files of the kind in directory order; with want >= 0 stops at
    entry want (counted from 0) and leaves its file name in name
-   (MODELFILE_DIR_NAME_SIZE bytes). Returns how many were counted. */
+   (FS_NAME_SIZE bytes). Returns how many were counted. */
 int MODELFILE_ListDir(enum ModelFileDir dir, int want, char *name);
-
 
 #endif

@@ -7,12 +7,12 @@
 
 namespace {
 
-constexpr s16 ON = 10000;
-constexpr s16 OFF = -10000;
+constexpr s16 ON = CHANNEL_FULL_SCALE;
+constexpr s16 OFF = -CHANNEL_FULL_SCALE;
 
 s16 position_value(int position)
 {
-    return static_cast<s16>(position * 2000 - 10000);
+    return static_cast<s16>(position * 2000 - CHANNEL_FULL_SCALE);
 }
 
 s16 switch_value(bool on)

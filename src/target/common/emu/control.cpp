@@ -44,7 +44,6 @@ struct CommandRow {
 
 constexpr int TRAINER_CHANNELS = 8;
 constexpr s32 PERCENT_SCALE = 100;       /* channel scale of one percent */
-constexpr s32 CHANNEL_FULL = 10000;      /* the channel scale's 100 % */
 constexpr int QUOTE_MAX = 40;            /* bytes of a token quoted in a message */
 constexpr int MAX_TOKENS = CONTROL_MAX_VALUES + 4;
 constexpr int NAME_LEN = 32;             /* room of an input name of two words */
@@ -101,11 +100,11 @@ int apply_trainer(const ControlCommand &cmd, char *, int)
     const s32 center = Model.ppmin_centerpw;
     const s32 delta = Model.ppmin_deltapw ? Model.ppmin_deltapw : 1;
     for (int k = 0; k < cmd.count; k++) {
-        s32 value = (cmd.values[k] - center) * CHANNEL_FULL / delta;
-        if (value > CHANNEL_FULL)
-            value = CHANNEL_FULL;
-        if (value < -CHANNEL_FULL)
-            value = -CHANNEL_FULL;
+        s32 value = (cmd.values[k] - center) * CHANNEL_FULL_SCALE / delta;
+        if (value > CHANNEL_FULL_SCALE)
+            value = CHANNEL_FULL_SCALE;
+        if (value < -CHANNEL_FULL_SCALE)
+            value = -CHANNEL_FULL_SCALE;
         ppmChannels[cmd.target - 1 + k] = static_cast<s16>(value);
     }
     ppmSync = 1;

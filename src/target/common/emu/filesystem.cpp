@@ -66,7 +66,7 @@ int FS_ReadDir(char *path)
     const struct dirent *entry = readdir(dh);
     if (!entry)
         return 0;
-    const size_t len = strnlen(entry->d_name, 12);
+    const size_t len = strnlen(entry->d_name, FS_NAME_SIZE - 1);
     memcpy(path, entry->d_name, len);
     path[len] = '\0';
     return 1;

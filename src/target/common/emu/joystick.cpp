@@ -18,6 +18,7 @@
 #include "inputs.h"
 #include "misc.h"
 #include "mixer.h"
+#include "target.h"
 #include "target/common/emu/emu.h"
 #include "target/common/emu/printf.h"
 #include "target/common/emu/stick_names.h"
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr int AXIS_MAX = 32767;
-constexpr int CHANNEL_MAX = 10000;
 /* Events taken in by one poll at most, so that a device or file that
    never runs dry cannot hold up the main loop; the rest wait for the next. */
 constexpr int EVENTS_PER_POLL = 1024;
@@ -79,7 +79,7 @@ bool is_switch(int input)
 
 s16 channel_value(s16 value, bool inverted)
 {
-    const int v = std::clamp<int>(value, -AXIS_MAX, AXIS_MAX) * CHANNEL_MAX / AXIS_MAX;
+    const int v = std::clamp<int>(value, -AXIS_MAX, AXIS_MAX) * CHANNEL_FULL_SCALE / AXIS_MAX;
     return static_cast<s16>(inverted ? -v : v);
 }
 
@@ -89,8 +89,8 @@ void move_switch(int input, s16 value)
 {
     const int first = INPUT_GetFirstSwitch(input);
     const int count = INPUT_NumSwitchPos(static_cast<u8>(input));
-    const int travel = value + CHANNEL_MAX;
-    const int position = std::min(travel * count / (2 * CHANNEL_MAX), count - 1);
+    const int travel = value + CHANNEL_FULL_SCALE;
+    const int position = std::min(travel * count / (2 * CHANNEL_FULL_SCALE), count - 1);
     EMU_SetInput(first + position, 1);
 }
 

@@ -4,13 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "protocol/cyrf6936.h"
 #include "protocol/interface.h"
 #include "target/common/emu/radio_line.h"
 
 namespace {
 
 /* The manufacturing id of the simulated chip */
-constexpr std::array<u8, 6> mfg_id = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
+constexpr std::array<u8, CYRF_MFG_ID_LEN> mfg_id = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
 /* What a read of CYRF_04_TX_IRQ_STATUS finds: transmission complete (0x02) among others */
 constexpr u8 TX_IRQ_STATUS = 0x9A;
 constexpr int SOP_CODE_SIZE = 8;
