@@ -33,6 +33,7 @@ set(VELMORA_FW_SOURCES
   config/model_values.cpp
   config/model_write.cpp
   config/save.cpp
+  config/timer_names.cpp
   config/tx.cpp
 
   gui/bargraph.cpp

@@ -2,7 +2,6 @@
    proportional and permanent) and the handset's inactivity alarm. */
 #include "timer.h"
 
-#include "config/language.h"
 #include "config/model.h"
 #include "config/sources.h"
 #include "config/tx.h"
@@ -139,13 +138,6 @@ void TIMER_SetValue(u8 timer, s32 value)
 {
     if (timer < NUM_TIMERS && Model.timer[timer].type == TIMER_PERMANENT)
         timer_val[timer] = value;
-}
-
-const char *TIMER_Name(char *str, int len, u8 timer)
-{
-    if (len > 0)
-        tfp_snprintf(str, len, "%s%d", _tr("Timer"), timer + 1);
-    return str;
 }
 
 void TIMER_SetString(char *str, int len, s32 time)

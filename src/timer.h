@@ -4,6 +4,7 @@
 #define VELMORA_TIMER_H
 
 #include "common.h"
+#include "config/timer_names.h"
 #include "config/timer_types.h"
 
 /* The largest value of a permanent timer, 99:59:59.899; it wraps to 0 past it. */
@@ -15,8 +16,6 @@ void TIMER_StartStop(u8 timer);
 s32 TIMER_GetValue(u8 timer);
 /* Only a permanent timer takes a value. */
 void TIMER_SetValue(u8 timer, s32 value);
-/* "Timer" and the number from 1, into str (len bytes, always terminated). */
-const char *TIMER_Name(char *str, int len, u8 timer);
 /* [-]mm:ss, or [-]hh:mm:ss from an hour on, into str (len bytes). */
 void TIMER_SetString(char *str, int len, s32 time);
 /* One accounting step; every 100 ms from the main loop. */

@@ -103,7 +103,6 @@ KNOWN = [
     ("config/model_write.cpp", "mixer_standard.h", OPTIONS),
     ("config/model_write.cpp", "protocol/protocol.h", OPTIONS),
     ("config/layout.cpp", "telemetry.h", NAMES),
-    ("config/layout.cpp", "timer.h", NAMES),
     ("config/model_read.cpp", "telemetry.h", NAMES),
     ("config/model_write.cpp", "telemetry.h", NAMES),
     ("config/display.cpp", "screen/lcd_string.h", "the display settings name fonts, which the text module loads"),
