@@ -1,5 +1,5 @@
 /* The data logger: datalog.bin (headers naming the rate and sources, then
-   records of the chosen values), its sampling, and the source and rate names. */
+   records of the chosen values), its sampling, and the source names. */
 #include "datalog.h"
 
 #include <array>
@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr std::array<const char *, DATALOG_NUM_RATES> rate_names = {
-    "1 sec", "5 sec", "10 sec", "30 sec", "60 sec",
-};
 constexpr std::array<u32, DATALOG_NUM_RATES> sample_rate = {1000, 5000, 10000, 30000, 60000};
 constexpr std::array<const char *, DLOG_LAST - DLOG_GPSLOC> gps_names = {
     "GPS Coords", "GPS Alt.", "GPS Speed", "GPS Time",
@@ -275,11 +272,4 @@ const char *DATALOG_Source(char *str, int len, int idx)
         return INPUT_SourceName(str, len, static_cast<u8>(idx - DLOG_INPUTS + 1));
     tfp_snprintf(str, len, "%s", _tr(gps_names[idx - DLOG_GPSLOC]));
     return str;
-}
-
-const char *DATALOG_RateString(int idx)
-{
-    if (idx < 0 || idx >= DATALOG_NUM_RATES)
-        return "";
-    return _tr(rate_names[idx]);
 }

@@ -1,9 +1,10 @@
 /* The data logger: the log file, the records it writes from the model's
-   datalog settings, and the names of the log sources and sample rates. */
+   datalog settings, and the names of the log sources. */
 #ifndef VELMORA_DATALOG_H
 #define VELMORA_DATALOG_H
 
 #include "common.h"
+#include "config/datalog_names.h"
 #include "config/datalog_types.h"
 
 /* Opens datalog.bin (never creates it), finds the end of the data already
@@ -28,7 +29,5 @@ s64 DATALOG_Remaining();
 u16 DATALOG_GetSize(const u8 *src);
 /* The name of log source idx into str (len bytes, always terminated); "" past the last. */
 const char *DATALOG_Source(char *str, int len, int idx);
-/* The translated name of rate idx; "" past the last. */
-const char *DATALOG_RateString(int idx);
 
 #endif

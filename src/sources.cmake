@@ -22,6 +22,7 @@ set(VELMORA_FW_SOURCES
   timer.cpp
   version.cpp
 
+  config/datalog_names.cpp
   config/display.cpp
   config/ini.cpp
   config/language.cpp

@@ -7,6 +7,7 @@
 
 #include "config/ini.h"
 #include "config/language.h"
+#include "config/datalog_names.h"
 #include "config/model.h"
 #include "config/model_keys.h"
 #include "config/sources.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "config/layout.h"
+#include "config/datalog_names.h"
 #include "config/model.h"
 #include "config/model_keys.h"
 #include "config/save.h"
