@@ -107,7 +107,6 @@ void PAGE_InitFramework(void)
     ActionCB = nullptr;
     PAGE_RemoveAllObjects();
     PAGE_HandleButtons(1);
-    PAGE_RegisterProtocolDialogs();
     labelDesc.font = Display.font[STYLE_DEFAULT].font;
     labelDesc.font_color = 0xffff;
     labelDesc.fill_color = 0xffff;

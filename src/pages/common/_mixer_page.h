@@ -34,8 +34,4 @@ void MIXPAGE_EditMixers(int ch);
    set while the editor is open, none otherwise. */
 extern void (*MIXPAGE_RedrawGraphsHook)(void);
 
-/* A channel number in a widget's data pointer: PAGE_Data under the name the
-   mixer page tests use. */
-inline const void *MIXPAGE_Data(int ch) { return PAGE_Data(ch); }
-
 #endif

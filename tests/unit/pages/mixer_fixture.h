@@ -12,6 +12,7 @@
 #include "page_fixture.h"
 #include "saved_globals.h"
 #include "pages/common/_mixer_page.h"
+#include "pages/common/page_data.h"
 #include "screen_model.h"
 
 class MixerPageTest : public PageTest {
@@ -42,7 +43,7 @@ protected:
         PageTest::TearDown();
     }
 
-    static std::string label(int ch) { return MIXPAGE_ChanNameProtoCB(nullptr, MIXPAGE_Data(ch)); }
+    static std::string label(int ch) { return MIXPAGE_ChanNameProtoCB(nullptr, PAGE_Data(ch)); }
     static struct Mixer mixer(int src, int dest, int sw = 0)
     {
         struct Mixer m = {};

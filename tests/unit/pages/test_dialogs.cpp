@@ -51,7 +51,6 @@ protected:
         MIXER_Init();
         MIXER_CalcChannels();
         PAGE_DisableSafetyDialog(0);
-        PAGE_RegisterProtocolDialogs();
         GUI_HandleButtons(1);
         fake_calls.clear();
         HEADLESS_TakeOutput();

@@ -68,7 +68,6 @@ protected:
             saved_cmds[i] = PROTOCOL_SetCmds(FAKED[i], fake_cmds);
         Gui.throttle = Gui.rudder = Gui.elevator = Gui.aileron = 5;
         MIXER_Init();
-        PAGE_RegisterProtocolDialogs();
         HEADLESS_TakeOutput();
     }
 
@@ -79,6 +78,7 @@ protected:
         GUI_RemoveAllObjects();
         for (int i = 0; i < static_cast<int>(ARRAY_SIZE(FAKED)); i++)
             PROTOCOL_SetCmds(FAKED[i], saved_cmds[i]);
+        PAGE_RegisterProtocolDialogs(); /* a test may have put others in place */
         memset(&Model, 0, sizeof Model);
         MIXER_Init();
         HEADLESS_TakeOutput();
