@@ -118,7 +118,8 @@ int CONFIG_ParseLayoutSetting(void *user, const char *section, const char *name,
         return 1;
     }
     int type = 0;
-    while (type < ELEM_LAST && mapstrcasecmp(names->elem_name(type), name) != 0)
+    /* an element without a name (none given to the reader) is never read */
+    while (type < ELEM_LAST && (!names->elem_name(type)[0] || mapstrcasecmp(names->elem_name(type), name) != 0))
         type++;
     if (type == ELEM_LAST)
         return 1;

@@ -14,6 +14,9 @@
 #include <string>
 #include <unistd.h>
 
+#include "pages/common/_dialogs.h"
+#include "pages/common/_main_page.h"
+
 namespace fuzz {
 
 inline std::string &scratch_path()
@@ -53,6 +56,10 @@ inline bool enter_scratch(const char *tag, std::initializer_list<const char *> s
         for (const char *sub : subdirs)
             std::filesystem::create_directories(scratch_path() + "/" + sub);
         atexit(remove_scratch);
+        /* the names and dialogs the screen gives the firmware in the program;
+           a target that calls nothing of the pages does not link them in */
+        PAGE_RegisterLayoutNames();
+        PAGE_RegisterProtocolDialogs();
         first = true;
     }
     if (chdir(scratch_path().c_str()) != 0)

@@ -215,10 +215,15 @@ constexpr LayoutNames LAYOUT_NAMES = {PAGE_GetNumPages, PAGE_GetName, GetElemNam
 
 bool register_layout_names(void)
 {
-    CONFIG_SetLayoutNames(&LAYOUT_NAMES);
+    PAGE_RegisterLayoutNames();
     return true;
 }
 
 [[maybe_unused]] const bool layout_names_registered = register_layout_names();
 
 } // namespace
+
+void PAGE_RegisterLayoutNames(void)
+{
+    CONFIG_SetLayoutNames(&LAYOUT_NAMES);
+}

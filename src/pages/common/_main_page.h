@@ -24,6 +24,11 @@ constexpr u16 MODELICO_HEIGHT = 36;
 /* The size an element type takes (a model icon: that of the model's own
    icon file when it names one); 0 x 0 past the last type. */
 void GetElementSize(unsigned type, u16 *w, u16 *h);
+/* Gives the layout reader and writer of the model files the pages',
+   elements' and box sources' names (done before start-up by every program
+   that links this module; a program that reads model files but calls
+   nothing of the pages calls it itself). */
+void PAGE_RegisterLayoutNames(void);
 /* The element's box: 0 for a free slot or an unknown type, else 1. */
 int GetWidgetLoc(const struct elem *e, u16 *x, u16 *y, u16 *w, u16 *h);
 /* Cuts a model icon's box to the screen. */

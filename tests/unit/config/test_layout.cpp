@@ -117,6 +117,22 @@ TEST_F(Layout, ElementLines)
     }
 }
 
+/* A line without a name names no element, with the screen's names given
+   to the reader or without them (a program that links no page). */
+TEST_F(Layout, ALineWithoutANameIsNoElement)
+{
+    for (bool names : {true, false}) {
+        SCOPED_TRACE(names);
+        if (!names)
+            CONFIG_SetLayoutNames(nullptr);
+        memset(&Model, 0, sizeof Model);
+        EXPECT_EQ(read("[gui-128x64]\n=32,14,T\nBattery=102,1\n"), 1);
+        EXPECT_EQ(ELEM_USED(&Model.pagecfg2.elem[0]), names);
+        EXPECT_FALSE(ELEM_USED(&Model.pagecfg2.elem[1]));
+        PAGE_RegisterLayoutNames();
+    }
+}
+
 TEST_F(Layout, QuickPages)
 {
     struct Row {
