@@ -24,6 +24,7 @@ set(VELMORA_FW_SOURCES
 
   config/datalog_names.cpp
   config/display.cpp
+  config/font_names.cpp
   config/ini.cpp
   config/language.cpp
   config/layout.cpp

@@ -105,7 +105,6 @@ KNOWN = [
     ("config/layout.cpp", "telemetry.h", NAMES),
     ("config/model_read.cpp", "telemetry.h", NAMES),
     ("config/model_write.cpp", "telemetry.h", NAMES),
-    ("config/display.cpp", "screen/lcd_string.h", "the display settings name fonts, which the text module loads"),
     ("mixer_list.cpp", "protocol/protocol.h", PROTOCOL_QUERIES),
     ("mixer_standard.cpp", "protocol/protocol.h", PROTOCOL_QUERIES),
     ("timer.cpp", "protocol/protocol.h", PROTOCOL_QUERIES),

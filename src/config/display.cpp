@@ -9,7 +9,7 @@
 
 #include "config/ini.h"
 #include "config/language.h"
-#include "screen/lcd_string.h"
+#include "config/font_names.h"
 #include "target.h"
 
 display_settings Display;

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "config/ini.h"
+#include "config/font_names.h"
 #include "misc.h"
 #include "target.h"
 
@@ -52,33 +52,11 @@ bool in_clip(unsigned x, unsigned y);
 bool get_char_range(u32 c, u32 *begin, u32 *end);
 u8 *char_offset(u32 c, u8 *width);
 unsigned get_width(u32 c);
-bool valid_font_name(const char *name);
 u32 read_at(u32 pos, void *buf, u32 len);
 u32 get_u24(const u8 *p);
 const char *next_char(const char *str, u32 *c);
 
 } // namespace
-
-char FontNames[NUM_USERFONTS][FONT_NAME_LEN + 1];
-
-/* Only letters, digits, '_' and '-' make a font name, so that the file
-   name it builds stays inside the media folder. */
-u8 FONT_GetFromString(const char *value)
-{
-    if (valid_font_name(value)) {
-        for (int i = 0; i < NUM_USERFONTS; i++) {
-            if (FontNames[i][0] == '\0') {
-                strncpy(FontNames[i], value, FONT_NAME_LEN);
-                FontNames[i][FONT_NAME_LEN] = '\0';
-                return static_cast<u8>(i + 1);
-            }
-            if (strcasecmp(FontNames[i], value) == 0)
-                return static_cast<u8>(i + 1);
-        }
-    }
-    tfp_printf("Unknown font: %s\n", ini_quote(value).text);
-    return 0;
-}
 
 /* A font that cannot be opened leaves the previous one current. The file
    is read when its font becomes current, so a font file changed on disk is
@@ -312,15 +290,6 @@ unsigned get_width(u32 c)
     return (end - begin) / ((cur_str.font.height - 1) / 8 + 1);
 }
 
-bool valid_font_name(const char *name)
-{
-    if (!*name)
-        return false;
-    for (; *name; name++)
-        if (!isalnum(static_cast<unsigned char>(*name)) && *name != '_' && *name != '-')
-            return false;
-    return true;
-}
 
 bool in_clip(unsigned x, unsigned y)
 {

@@ -1,22 +1,17 @@
-/* Bitmap fonts kept in files, the registry of font names and the drawing
+/* Bitmap fonts kept in files (named in the font registry) and the drawing
    and measuring of UTF-8 text through the pixel layer. */
 #ifndef VELMORA_SCREEN_LCD_STRING_H
 #define VELMORA_SCREEN_LCD_STRING_H
 
 #include "common.h"
+#include "config/font_names.h"
 
-constexpr int NUM_USERFONTS = 10;
-constexpr int FONT_NAME_LEN = 8;
 constexpr int MAX_FONT_RANGES = 20;
 constexpr int FONT_GLYPH_BYTES = 80;
 /* A font file of up to this many bytes is held whole in memory while it is
    current; of a larger one only its first this many bytes are. */
 constexpr int FONT_FILE_BYTES = 4096;
 
-/* Slot n - 1 holds the name of font number n; font number 0 is no font. */
-extern char FontNames[NUM_USERFONTS][FONT_NAME_LEN + 1];
-
-u8 FONT_GetFromString(const char *value);
 u8 LCD_SetFont(unsigned idx);
 u8 LCD_GetFont(void);
 void LCD_SetFontColor(u16 color);
