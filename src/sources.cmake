@@ -26,6 +26,7 @@ set(VELMORA_FW_SOURCES
   config/display.cpp
   config/font_names.cpp
   config/ini.cpp
+  config/lang_switch.cpp
   config/language.cpp
   config/layout.cpp
   config/model.cpp

@@ -111,8 +111,6 @@ KNOWN = [
     ("target/common/emu/clock.cpp", "config/tx.h", SETTINGS),
     ("target/common/emu/radio.cpp", "config/tx.h", SETTINGS),
     ("target/zud_orov10/channels.cpp", "config/tx.h", SETTINGS),
-    # Loops inside one floor
-    ("config/language.cpp", "config/tx.h", "loading a language sets the settings' language"),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "config/language.h"
+#include "config/lang_switch.h"
 
 namespace {
 

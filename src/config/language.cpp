@@ -22,16 +22,11 @@ struct str_map {
 };
 static_assert(sizeof(str_map) == 6, "str_map holds three offsets");
 
-/* The table ends at the first entry whose pos is TABLE_END; translation
-   is off while the first entry's pos is TABLE_END. */
+/* The table ends at the first entry whose pos is TABLE_END; an empty
+   table translates nothing. */
 str_map lookupmap[LANG_MAX_ENTRIES] = {{0, TABLE_END, 0}};
 char strings[LANG_MAX_TEXT];
 char keys[LANG_MAX_TEXT];
-
-/* First entry's pos while translation is switched off, and how many
-   CONFIG_EnableLanguage(0) calls are still to be undone. */
-u16 saved_pos = TABLE_END;
-int disabled;
 
 bool find_language_file(u8 idx, char *path, int len);
 void load_entries(FILE *fh);
@@ -49,7 +44,7 @@ EscapedText<LANG_MAX_LINE> quote_line(const char *line)
 
 const char *_tr(const char *str)
 {
-    if (lookupmap[0].pos == TABLE_END)
+    if (!CONFIG_LanguageEnabled() || lookupmap[0].pos == TABLE_END)
         return str;
     const u16 hash = fnv_16_str(str);
     for (const str_map &entry : lookupmap) {
@@ -64,7 +59,6 @@ const char *_tr(const char *str)
 void CONFIG_ReadLang(u8 idx)
 {
     lookupmap[0].pos = TABLE_END;
-    saved_pos = TABLE_END;
     Transmitter.language = 0;
     if (idx == 0)
         return;
@@ -79,23 +73,6 @@ void CONFIG_ReadLang(u8 idx)
     load_entries(fh);
     fclose(fh);
     Transmitter.language = idx;
-    if (disabled) {
-        saved_pos = lookupmap[0].pos;
-        lookupmap[0].pos = TABLE_END;
-    }
-}
-
-/* Calls nest: the language comes back with the last matching enable. */
-void CONFIG_EnableLanguage(int state)
-{
-    if (!state) {
-        if (disabled++ == 0) {
-            saved_pos = lookupmap[0].pos;
-            lookupmap[0].pos = TABLE_END;
-        }
-    } else if (disabled > 0 && --disabled == 0) {
-        lookupmap[0].pos = saved_pos;
-    }
 }
 
 int tr_snprintf(char *buf, int len, const char *english_fmt, ...)

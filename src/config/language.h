@@ -1,9 +1,10 @@
-/* Translation of the interface texts from a language file, and the
-   switch that turns it off while configuration files are read. */
+/* Translation of the interface texts from a language file (off while the
+   language switch is, see config/lang_switch.h). */
 #ifndef VELMORA_CONFIG_LANGUAGE_H
 #define VELMORA_CONFIG_LANGUAGE_H
 
 #include "common.h"
+#include "config/lang_switch.h"
 
 /* A language has at most this many entries, the last slot being the
    terminator, and this many bytes of translations (and of English keys). */
@@ -14,7 +15,6 @@ constexpr int LANG_MAX_LINE = 299;
 
 const char *_tr(const char *str);
 void CONFIG_ReadLang(u8 idx);
-void CONFIG_EnableLanguage(int state);
 /* Formats the translation of english_fmt into buf (len bytes, always
    terminated). A translation is loaded only when it takes the same
    arguments as its English text, so the compiler's check of the English

@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "config/language.h"
+#include "config/lang_switch.h"
 #include "target.h"
 
 namespace {
