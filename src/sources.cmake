@@ -145,6 +145,7 @@ set(VELMORA_EMU_SOURCES
   target/common/emu/power.cpp
   target/common/emu/printf.cpp
   target/common/emu/pwm.cpp
+  target/common/emu/module_pins.cpp
   target/common/emu/radio.cpp
   target/common/emu/radio_a7105.cpp
   target/common/emu/radio_cc2500.cpp
@@ -156,6 +157,7 @@ set(VELMORA_EMU_SOURCES
   target/common/emu/sound.cpp
 
   target/zud_orov10/channels.cpp
+  target/zud_orov10/stick_rest.cpp
   target/zud_orov10/lcd.cpp
 
   target/common/emu/control.cpp

@@ -63,6 +63,11 @@ PLACES = [
     ("protocol/hid.h", "platform"),
     ("protocol/pwm.h", "platform"),
     ("protocol/tx_power.h", "platform"),
+    # The handset's drivers that follow the transmitter settings: the radio
+    # modules' default wiring and the text form of their pins kept in tx.ini,
+    # and the sticks' rest by the stick mode.
+    ("target/common/emu/module_pins.cpp", "config"),
+    ("target/zud_orov10/stick_rest.cpp", "config"),
     # The handset's drivers: the desktop's, the headless one and the
     # handset's own pixels, inputs and capabilities.
     ("target/**", "platform"),
@@ -87,7 +92,6 @@ LOADING = "reading a model starts the mixer, its trims, the timers, the standard
 NAMES = "the model file and layout readers and writers name telemetry items and log sources by the telemetry names, which follow the telemetry type of the protocol in use (and the reader sets that type for the protocol read)"
 OPTIONS = "the model file reader and writer take the protocol names and options (the reader loads the protocol read), the swash and mode names, the curve points and the default limit"
 PROTOCOL_QUERIES = "the mixer list, the standard mixer and the timers ask the protocol manager (channel order, safety wait)"
-SETTINGS = "the desktop drivers follow the settings (stick mode, module pins, settings loaded)"
 KNOWN = [
     ("config/model.cpp", "datalog.h", LOADING),
     ("config/model.cpp", "mixer.h", LOADING),
@@ -108,9 +112,6 @@ KNOWN = [
     ("mixer_list.cpp", "protocol/protocol.h", PROTOCOL_QUERIES),
     ("mixer_standard.cpp", "protocol/protocol.h", PROTOCOL_QUERIES),
     ("timer.cpp", "protocol/protocol.h", PROTOCOL_QUERIES),
-    ("target/common/emu/clock.cpp", "config/tx.h", SETTINGS),
-    ("target/common/emu/radio.cpp", "config/tx.h", SETTINGS),
-    ("target/zud_orov10/channels.cpp", "config/tx.h", SETTINGS),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

@@ -1,6 +1,5 @@
 /* Input reading of the emulated VODU-10: stick, knob and switch positions
-   of the Gui record on the channel scale, and their placement at start. */
-#include "config/tx.h"
+   of the Gui record on the channel scale. */
 #include "target.h"
 #include "target/common/emu/emu.h"
 #include "target/zud_orov10/capabilities.h"
@@ -55,20 +54,4 @@ s16 CHAN_ReadInput(int channel)
 s32 CHAN_ReadRawInput(int channel)
 {
     return CHAN_ReadInput(channel);
-}
-
-void set_stick_positions(void)
-{
-    Gui.throttle = Gui.rudder = Gui.elevator = Gui.aileron = 5;
-    Gui.aux2 = Gui.aux3 = Gui.aux4 = Gui.aux5 = Gui.aux6 = Gui.aux7 = 5;
-    switch (Transmitter.mode) {
-    case MODE_1:
-    case MODE_3:
-        Gui.throttle = 0;
-        break;
-    case MODE_2:
-    case MODE_4:
-        Gui.elevator = 0;
-        break;
-    }
 }

@@ -2,7 +2,6 @@
    and of the protocol timer, run by the 1 ms tick handler. */
 #include <csignal>
 
-#include "config/tx.h"
 #include "target.h"
 #include "target/common/emu/emu.h"
 
@@ -88,14 +87,9 @@ void CLOCK_StopTimer(void)
 
 void CLOCK_StartWatchdog(void) {}
 
-/* The sticks are placed once, at the first reset after the settings
-   (and so the stick mode) have been read. */
 void CLOCK_ResetWatchdog(void)
 {
-    if (Gui.init && CONFIG_IsTxLoaded()) {
-        Gui.init = 0;
-        set_stick_positions();
-    }
+    place_sticks_once();
 }
 
 int CLOCK_InTick(void)

@@ -117,7 +117,11 @@ void EMU_FormatReadout(char *buf, unsigned size, s16 value);
    from the step nearest the value); a switch position is switched to when
    value > 0. 0 for an input that is none of these. */
 int EMU_SetInput(int input, s16 value);
+/* The sticks' rest: centred, the throttle at the bottom by the stick mode;
+   place_sticks_once does it at its first call after the settings were
+   read (the watchdog reset calls it). */
 void set_stick_positions(void);
+void place_sticks_once(void);
 
 /* How the picture reaches the window. The drawing calls only widen the
    area of pixels they wrote; an event pass of the window pushes the part of
