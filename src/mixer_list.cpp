@@ -6,7 +6,7 @@
 #include "config/model.h"
 #include "config/sources.h"
 #include "mixer.h"
-#include "protocol/protocol.h"
+#include "protocol_queries.h"
 #include "target.h"
 
 namespace {
@@ -248,7 +248,7 @@ void MIXER_AdjustForProtocol(void)
 {
     if (Model.protocol < 0 || Model.protocol >= PROTOCOL_COUNT)
         return;
-    const ChannelOrder *order = PROTOCOL_ChannelOrder(Model.protocol);
+    const ChannelOrder *order = PROTOQUERY_ChannelOrder(Model.protocol);
     if (!order || order == &EATRG)
         return;
     u8 chmap[PROTO_MAP_LEN];

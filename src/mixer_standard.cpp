@@ -9,7 +9,7 @@
 #include "config/sources.h"
 #include "inputs.h"
 #include "mixer.h"
-#include "protocol/protocol.h"
+#include "protocol_queries.h"
 #include "target.h"
 #include "target/zud_orov10/capabilities.h"
 #include "timer.h"
@@ -303,7 +303,7 @@ void STDMIXER_SaveSwitches(void)
 
 const ChannelOrder &STDMIXER_ChannelOrder(void)
 {
-    if (const ChannelOrder *order = PROTOCOL_ChannelOrder(Model.protocol))
+    if (const ChannelOrder *order = PROTOQUERY_ChannelOrder(Model.protocol))
         return *order;
     return EATRG;
 }

@@ -18,6 +18,7 @@ set(VELMORA_FW_SOURCES
   mixer_list.cpp
   mixer_standard.cpp
   music.cpp
+  protocol_queries.cpp
   telemetry.cpp
   timer.cpp
   version.cpp

@@ -7,7 +7,7 @@
 #include "config/tx.h"
 #include "mixer.h"
 #include "music.h"
-#include "protocol/protocol.h"
+#include "protocol_queries.h"
 #include "target.h"
 #include "target/common/emu/printf.h"
 #include "target/zud_orov10/capabilities.h"
@@ -158,7 +158,7 @@ void TIMER_SetString(char *str, int len, s32 time)
 void TIMER_Update(void)
 {
     const u32 t = CLOCK_getms();
-    if (PROTOCOL_WaitingForSafe())
+    if (PROTOQUERY_WaitingForSafe())
         return;
     if (Transmitter.power_alarm)
         TIMER_Power();

@@ -91,7 +91,6 @@ PLACES = [
 LOADING = "reading a model starts the mixer, its trims, the timers, the standard mixer, the logger and the protocol on it"
 NAMES = "the model file and layout readers and writers name telemetry items and log sources by the telemetry names, which follow the telemetry type of the protocol in use (and the reader sets that type for the protocol read)"
 OPTIONS = "the model file reader and writer take the protocol names and options (the reader loads the protocol read), the swash and mode names, the curve points and the default limit"
-PROTOCOL_QUERIES = "the mixer list, the standard mixer and the timers ask the protocol manager (channel order, safety wait)"
 KNOWN = [
     ("config/model.cpp", "datalog.h", LOADING),
     ("config/model.cpp", "mixer.h", LOADING),
@@ -109,9 +108,6 @@ KNOWN = [
     ("config/layout.cpp", "telemetry.h", NAMES),
     ("config/model_read.cpp", "telemetry.h", NAMES),
     ("config/model_write.cpp", "telemetry.h", NAMES),
-    ("mixer_list.cpp", "protocol/protocol.h", PROTOCOL_QUERIES),
-    ("mixer_standard.cpp", "protocol/protocol.h", PROTOCOL_QUERIES),
-    ("timer.cpp", "protocol/protocol.h", PROTOCOL_QUERIES),
 ]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')

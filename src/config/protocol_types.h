@@ -39,5 +39,11 @@ enum Safety {
 /* A channel order: the input numbers on protocol channels 1 to 5. */
 constexpr int PROTO_MAP_LEN = 5;
 using ChannelOrder = std::array<u8, PROTO_MAP_LEN>;
+/* The orders the protocols use, named by their first four channels
+   (elevator, aileron, throttle, rudder) and gear; models are stored in
+   EATRG. One object each, so an order can be told by its address. */
+inline constexpr ChannelOrder EATRG = {2, 1, 3, 4, 14};
+inline constexpr ChannelOrder TAERG = {3, 1, 2, 4, 14};
+inline constexpr ChannelOrder AETRG = {1, 2, 3, 4, 14};
 
 #endif

@@ -9,12 +9,9 @@
 #include "misc.h"
 #include "mixer.h"
 #include "music.h"
+#include "protocol_queries.h"
 #include "target.h"
 #include "target/zud_orov10/capabilities.h"
-
-constexpr ChannelOrder EATRG = {2, 1, 3, 4, 14};
-constexpr ChannelOrder TAERG = {3, 1, 2, 4, 14};
-constexpr ChannelOrder AETRG = {1, 2, 3, 4, 14};
 
 /* One row per protocol: its name, channel order, radio module, command
    function (None has none), the most channels it carries and the number
@@ -386,4 +383,25 @@ ProtoCmdFunc PROTOCOL_SetCmds(enum Protocols proto, ProtoCmdFunc cmds)
     const ProtoCmdFunc old = cmd_funcs[proto];
     cmd_funcs[proto] = cmds;
     return old;
+}
+
+/* The answers to the mixer's and the timers' questions, registered when
+   the program starts. */
+namespace {
+
+constexpr ProtocolQueries PROTOCOL_QUERIES = {PROTOCOL_ChannelOrder, PROTOCOL_WaitingForSafe};
+
+bool register_queries(void)
+{
+    PROTOCOL_RegisterQueries();
+    return true;
+}
+
+[[maybe_unused]] const bool queries_registered = register_queries();
+
+} // namespace
+
+void PROTOCOL_RegisterQueries(void)
+{
+    PROTOQUERY_SetAnswers(&PROTOCOL_QUERIES);
 }

@@ -46,10 +46,6 @@ uintptr_t USBHID_Cmds(enum ProtoCmds cmd);
 uintptr_t FRSKY1WAY_Cmds(enum ProtoCmds cmd);
 uintptr_t FRSKY2WAY_Cmds(enum ProtoCmds cmd);
 
-extern const ChannelOrder EATRG;
-extern const ChannelOrder TAERG;
-extern const ChannelOrder AETRG;
-
 /* Whether a protocol binds by itself at every start. */
 enum AutoBind : u8 {
     AUTOBIND_NEVER = 0,
@@ -150,6 +146,9 @@ struct ProtocolDialogs {
 };
 /* The screen puts its dialogs in place with this; until it has, no dialog
    is shown, while the bind phase and its end sound are kept all the same. */
+/* Registers the manager's answers to the mixer's and the timers' questions
+   (done when the program starts). */
+void PROTOCOL_RegisterQueries(void);
 void PROTOCOL_SetDialogs(const ProtocolDialogs *dialogs);
 int PROTOCOL_HasModule(int idx);
 int PROTOCOL_HasPowerAmp(int idx);
