@@ -17,6 +17,7 @@ set(VELMORA_FW_SOURCES
   mixer.cpp
   mixer_list.cpp
   mixer_standard.cpp
+  model_services.cpp
   music.cpp
   protocol_queries.cpp
   telemetry.cpp
@@ -31,6 +32,7 @@ set(VELMORA_FW_SOURCES
   config/language.cpp
   config/layout.cpp
   config/model.cpp
+  config/model_hooks.cpp
   config/model_icon.cpp
   config/model_keys.cpp
   config/model_read.cpp

@@ -88,23 +88,16 @@ PLACES = [
 # include listed here is neither an upward include nor a loop edge. The check
 # fails when one of them is gone, so that its row goes too and the list only
 # shrinks. (file, included file, reason), paths relative to src/.
-LOADING = "reading a model starts the mixer, its trims, the timers, the standard mixer, the logger and the protocol on it"
 NAMES = "the model file and layout readers and writers name telemetry items and log sources by the telemetry names, which follow the telemetry type of the protocol in use (and the reader sets that type for the protocol read)"
-OPTIONS = "the model file reader and writer take the protocol names and options (the reader loads the protocol read), the swash and mode names, the curve points and the default limit"
+OPTIONS = "the model file reader and writer take the swash and mode names, the curve points and the default limit (which clearing a model sets too)"
 KNOWN = [
-    ("config/model.cpp", "datalog.h", LOADING),
-    ("config/model.cpp", "mixer.h", LOADING),
-    ("config/model.cpp", "mixer_standard.h", LOADING),
-    ("config/model.cpp", "protocol/protocol.h", LOADING),
-    ("config/model.cpp", "timer.h", LOADING),
+    ("config/model.cpp", "mixer.h", OPTIONS),
     ("config/model_read.cpp", "datalog.h", NAMES),
     ("config/model_read.cpp", "mixer.h", OPTIONS),
     ("config/model_read.cpp", "mixer_standard.h", OPTIONS),
-    ("config/model_read.cpp", "protocol/protocol.h", OPTIONS),
     ("config/model_write.cpp", "datalog.h", NAMES),
     ("config/model_write.cpp", "mixer.h", OPTIONS),
     ("config/model_write.cpp", "mixer_standard.h", OPTIONS),
-    ("config/model_write.cpp", "protocol/protocol.h", OPTIONS),
     ("config/layout.cpp", "telemetry.h", NAMES),
     ("config/model_read.cpp", "telemetry.h", NAMES),
     ("config/model_write.cpp", "telemetry.h", NAMES),

@@ -7,15 +7,12 @@
 #include <strings.h>
 
 #include "config/ini.h"
+#include "config/model_hooks.h"
 #include "config/model_keys.h"
 #include "config/tx.h"
-#include "datalog.h"
 #include "misc.h"
 #include "mixer.h"
-#include "mixer_standard.h"
-#include "protocol/protocol.h"
 #include "target.h"
-#include "timer.h"
 
 struct Model Model;
 
@@ -43,9 +40,9 @@ int find_protocol(void *user, const char *section, const char *name, const char 
 /* Starts the protocol of the model just read, as loading a model does. */
 void restart_protocol(void)
 {
-    MIXER_Init();
-    MIXER_CalcChannels();
-    PROTOCOL_Init(0);
+    CONFIG_RunHook(CONFIG_ModelServices().mixer_init);
+    CONFIG_RunHook(CONFIG_ModelServices().calc_channels);
+    CONFIG_RunHook(CONFIG_ModelProtocol().init, u8{0});
 }
 
 } // namespace
@@ -69,13 +66,14 @@ u8 CONFIG_ReadModel(u8 model_num)
         tfp_printf("Failed to parse Model file: %s\n", file);
     if (!ELEM_USED(&Model.pagecfg2.elem[0]))
         CONFIG_ReadLayout(DEFAULT_LAYOUT_FILE);
-    if (!PROTOCOL_HasPowerAmp(Model.protocol))
+    if (!CONFIG_ProtocolHasPowerAmp(Model.protocol))
         Model.tx_power = TXPOWER_150mW;
-    MIXER_SetMixers(nullptr, 0);
+    const ModelServices &services = CONFIG_ModelServices();
+    CONFIG_RunHook(services.set_mixers, nullptr, 0);
     if (CONFIG_GetAutoMap())
-        MIXER_AdjustForProtocol();
-    TIMER_Init();
-    MIXER_RegisterTrimButtons();
+        CONFIG_RunHook(services.adjust_for_protocol);
+    CONFIG_RunHook(services.timer_init);
+    CONFIG_RunHook(services.register_trims);
     crc32 = Crc(&Model, sizeof Model);
     /* Named after the CRC: an unnamed model counts as changed. */
     if (Model.name[0] == '\0')
@@ -84,9 +82,9 @@ u8 CONFIG_ReadModel(u8 model_num)
         PPMin_Stop();
     else
         PPMin_Start();
-    STDMIXER_Preset();
+    CONFIG_RunHook(services.stdmixer_preset);
     /* The logger takes the new model's sources after a header of their own. */
-    DATALOG_UpdateState();
+    CONFIG_RunHook(services.datalog_update);
     return 1;
 }
 
@@ -137,7 +135,7 @@ u8 CONFIG_SaveModelIfNeeded(void)
 void CONFIG_ResetModel(void)
 {
     const u8 num = Transmitter.current_model;
-    PROTOCOL_DeInit();
+    CONFIG_RunHook(CONFIG_ModelProtocol().deinit);
     CONFIG_ReadModel(0);
     Transmitter.current_model = num;
     /* Named after the CRC was taken: the reset model counts as changed. */
@@ -156,23 +154,24 @@ u8 CONFIG_ReadTemplate(const char *filename)
         return 0;
     }
     if (has_protocol)
-        PROTOCOL_DeInit();
+        CONFIG_RunHook(CONFIG_ModelProtocol().deinit);
     clear_model(0);
     const int result = CONFIG_ParseModelFile(path, &Model);
-    DATALOG_UpdateState();
+    const ModelServices &services = CONFIG_ModelServices();
+    CONFIG_RunHook(services.datalog_update);
     /* The list is compacted as reading a model compacts it: the mixers of
        a channel without a template go now, not at the next load. */
-    MIXER_SetMixers(nullptr, 0);
+    CONFIG_RunHook(services.set_mixers, nullptr, 0);
     if (result == 0) {
         if (CONFIG_GetAutoMap())
-            MIXER_AdjustForProtocol();
-        MIXER_RegisterTrimButtons();
-        STDMIXER_Preset();
+            CONFIG_RunHook(services.adjust_for_protocol);
+        CONFIG_RunHook(services.register_trims);
+        CONFIG_RunHook(services.stdmixer_preset);
         if (Model.mixer_mode == MIXER_STANDARD) {
-            STDMIXER_SetChannelOrderByProtocol();
+            CONFIG_RunHook(services.stdmixer_order);
             /* The throttle mixers moved to the throttle channel get their
                flight modes as reading the saved model would give them. */
-            STDMIXER_Preset();
+            CONFIG_RunHook(services.stdmixer_preset);
         }
     }
     if (has_protocol)

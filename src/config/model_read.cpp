@@ -9,6 +9,7 @@
 #include "config/language.h"
 #include "config/datalog_names.h"
 #include "config/model.h"
+#include "config/model_hooks.h"
 #include "config/model_keys.h"
 #include "config/sources.h"
 #include "config/timer_types.h"
@@ -17,7 +18,6 @@
 #include "mixer.h"
 #include "mixer_standard.h"
 #include "protocol/interface.h"
-#include "protocol/protocol.h"
 #include "target.h"
 #include "telemetry.h"
 
@@ -142,7 +142,7 @@ int radio_setting(struct Model *m, const char *name, const char *value)
 {
     switch (CONFIG_FindKey(RADIO_KEYS, name)) {
     case RADIOKEY_PROTOCOL: {
-        const int protocol = CONFIG_FindKey(ProtocolNames, value);
+        const int protocol = CONFIG_FindProtocol(value);
         if (protocol < 0) {
             tfp_printf("Unknown protocol: %s\n", ini_quote(value).text);
             return 1;
@@ -152,7 +152,7 @@ int radio_setting(struct Model *m, const char *name, const char *value)
         if (m->protocol != protocol)
             memset(m->proto_opts, 0, sizeof m->proto_opts);
         m->protocol = static_cast<enum Protocols>(protocol);
-        PROTOCOL_Load(1);
+        CONFIG_RunHook(CONFIG_ModelProtocol().load, 1);
         TELEMETRY_SetTypeByProtocol(m->protocol);
         drop_foreign_alarms(m);
         return 1;
@@ -180,13 +180,13 @@ int radio_setting(struct Model *m, const char *name, const char *value)
 /* The options of the protocol loaded last (by the radio section). */
 int proto_opts_setting(struct Model *m, const char *name, const char *value)
 {
-    const char *const *group = PROTOCOL_GetOptions();
+    const char *const *group = CONFIG_ProtocolOptions();
     if (!group)
         return 1; /* a protocol without options takes every line and ignores it */
-    for (int idx = 0; group && *group && idx < NUM_PROTO_OPTS; group = PROTOCOL_NextOption(group), idx++) {
+    for (int idx = 0; group && *group && idx < NUM_PROTO_OPTS; group = CONFIG_NextProtocolOption(group), idx++) {
         if (mapstrcasecmp(group[0], name) != 0)
             continue;
-        if (PROTOCOL_OptionIsNumeric(group)) {
+        if (CONFIG_ProtocolOptionIsNumeric(group)) {
             m->proto_opts[idx] = static_cast<s16>(number(value));
             return 1;
         }

@@ -6,6 +6,7 @@
 #include "config/layout.h"
 #include "config/datalog_names.h"
 #include "config/model.h"
+#include "config/model_hooks.h"
 #include "config/model_keys.h"
 #include "config/save.h"
 #include "config/sources.h"
@@ -15,7 +16,6 @@
 #include "mixer.h"
 #include "mixer_standard.h"
 #include "protocol/interface.h"
-#include "protocol/protocol.h"
 #include "target.h"
 #include "target/zud_orov10/capabilities.h"
 #include "telemetry.h"
@@ -91,7 +91,7 @@ void write_top(Out &out, const struct Model *m)
 void write_radio(Out &out, const struct Model *m)
 {
     section(out, SECTION_RADIO);
-    put(out, "%s=%s\n", RADIO_KEYS[RADIOKEY_PROTOCOL], word(ProtocolNames, m->protocol));
+    put(out, "%s=%s\n", RADIO_KEYS[RADIOKEY_PROTOCOL], CONFIG_ProtocolName(m->protocol));
     put(out, "%s=%d\n", RADIO_KEYS[RADIOKEY_NUM_CHANNELS], m->num_channels);
     if (m->fixed_id)
         put(out, "%s=%d\n", RADIO_KEYS[RADIOKEY_FIXED_ID], static_cast<s32>(m->fixed_id));
@@ -102,13 +102,13 @@ void write_radio(Out &out, const struct Model *m)
 /* The options of the loaded protocol by its options table; none without. */
 void write_proto_opts(Out &out, const struct Model *m)
 {
-    const char *const *group = PROTOCOL_GetOptions();
+    const char *const *group = CONFIG_ProtocolOptions();
     if (!group || !*group)
         return;
     section(out, SECTION_PROTO_OPTS);
-    for (int idx = 0; group && *group && idx < NUM_PROTO_OPTS; group = PROTOCOL_NextOption(group), idx++) {
+    for (int idx = 0; group && *group && idx < NUM_PROTO_OPTS; group = CONFIG_NextProtocolOption(group), idx++) {
         const s16 value = m->proto_opts[idx];
-        if (PROTOCOL_OptionIsNumeric(group)) {
+        if (CONFIG_ProtocolOptionIsNumeric(group)) {
             put(out, "%s=%d\n", group[0], value);
             continue;
         }

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "config/model.h"
+#include "config/model_hooks.h"
 #include "config/tx.h"
 #include "misc.h"
 #include "mixer.h"
@@ -405,3 +406,24 @@ void PROTOCOL_RegisterQueries(void)
 {
     PROTOQUERY_SetAnswers(&PROTOCOL_QUERIES);
 }
+
+/* The model reader and writer ask the manager through the configuration's
+   hooks (the protocol names, loading the protocol read, its options, the
+   power amplifier, the restart of a reset model), registered here when
+   the program starts. */
+namespace {
+
+constexpr ModelProtocol MODEL_PROTOCOL = {
+    &ProtocolNames,
+    PROTOCOL_Load,
+    PROTOCOL_Init,
+    PROTOCOL_DeInit,
+    PROTOCOL_HasPowerAmp,
+    PROTOCOL_GetOptions,
+    PROTOCOL_NextOption,
+    PROTOCOL_OptionIsNumeric,
+};
+
+[[maybe_unused]] const bool model_protocol_registered = (CONFIG_SetModelProtocol(&MODEL_PROTOCOL), true);
+
+} // namespace
