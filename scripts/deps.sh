@@ -1,7 +1,8 @@
 # Installs the Debian packages the build and the tests need (sourced by the
 # run and test commands). Uses sudo when not run as root.
 VELMORA_PACKAGES="cmake ninja-build g++ pkg-config libfltk1.3-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
- xvfb xdotool imagemagick x11-utils x11-xserver-utils clang libclang-rt-dev xfonts-base pcf2bdf python3"
+ xvfb xdotool imagemagick x11-utils x11-xserver-utils clang libclang-rt-dev xfonts-base pcf2bdf python3
+ dpkg-dev file lintian desktop-file-utils man-db"
 
 velmora_install_deps() {
     local missing=()

@@ -9,6 +9,7 @@ trap 'rm -rf "$tmp"' EXIT
 repo="$tmp/repo"
 mkdir -p "$repo/scripts" "$repo/build" "$repo/filesystem/zere10/models" "$tmp/bin" "$tmp/home"
 cp "$command" "$repo/scripts/run-emulator"
+cp "$(dirname "$command")/working-copy.sh" "$repo/scripts/working-copy.sh"
 echo 'velmora_install_deps() { :; }' >"$repo/scripts/deps.sh"
 echo 'name=Heli' >"$repo/filesystem/zere10/models/model1.ini"
 printf '#!/bin/sh\nexit 0\n' >"$tmp/bin/cmake"

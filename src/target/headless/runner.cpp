@@ -21,6 +21,7 @@
 #include "target/common/emu/control_pace.h"
 #include "target/common/emu/emu.h"
 #include "target/common/emu/printf.h"
+#include "version.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ constexpr const char USAGE[] =
     "                 'wait MS' lets MS handset milliseconds pass; snapshot files\n"
     "                 are relative to the directory the runner was started in\n"
     "  --help         this text\n"
+    "  --version      the firmware's version, as the About page shows it\n"
     "\n"
     "At the end of a script without 'quit' the runner ends without powering off\n"
     "(nothing is saved), also when the handset then waits in a loop of its own\n"
@@ -342,6 +344,13 @@ bool option_value(const char *name, int argc, char *const argv[], int *i, const 
     return true;
 }
 
+/* The version text the About page shows; nothing is started. */
+int print_version(FILE *out)
+{
+    fprintf(out, "%s\n", VelmoraVersion);
+    return RUNNER_OK;
+}
+
 } // namespace
 
 bool RUNNER_IsDiagnostic(const char *line)
@@ -445,6 +454,8 @@ int RUNNER_Main(int argc, char *const argv[], FILE *in, FILE *out, FILE *err)
             fputs(USAGE, out);
             return RUNNER_OK;
         }
+        if (strcmp(argv[i], "--version") == 0)
+            return print_version(out);
         if (option_value("--root", argc, argv, &i, &value)) {
             if (!value)
                 return usage_error(err, "--root needs a directory", nullptr);

@@ -14,6 +14,7 @@
 #include "target/common/emu/emu.h"
 #include "target/common/emu/joystick.h"
 #include "target/common/emu/printf.h"
+#include "version.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr const char PROGRAM[] = "emu_zud_orov10";
 constexpr int OPTION_SHOWN = 60;  /* characters of an unknown option in its message */
 
 constexpr const char HELP[] =
-    "Usage: emu_zud_orov10 [--root DIR] [--control PATH] [--joystick DEVICE] [--help]\n"
+    "Usage: emu_zud_orov10 [--root DIR] [--control PATH] [--joystick DEVICE] [--help] [--version]\n"
     "The VODU-10 handset in a window, on the files of a filesystem root.\n"
     "\n"
     "  --root DIR         the filesystem root, the folder of tx.ini and models/\n"
@@ -54,6 +55,8 @@ constexpr const char HELP[] =
     "                     joystick (/dev/input/js0); joystick.ini in the\n"
     "                     filesystem root changes its assignment.\n"
     "  --help             show this text and end.\n"
+    "  --version          show the firmware's version (as the About page shows\n"
+    "                     it) and end.\n"
     "Relative paths are taken from the directory the program was started in.\n"
     "SIGTERM, SIGINT and SIGHUP power off as the power key does, saving what\n"
     "changed (status 0, or 1 when a save failed); a second one ends at once.\n"
@@ -64,6 +67,7 @@ struct Options {
     const char *control = nullptr;
     const char *joystick = nullptr;
     bool help = false;
+    bool version = false;
 };
 
 /* The options that take a value, and where each value goes. */
@@ -86,6 +90,10 @@ int parse_options(int argc, char **argv, Options *options, char *message, int le
         const char *arg = argv[i];
         if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
             options->help = true;
+            continue;
+        }
+        if (strcmp(arg, "--version") == 0) {
+            options->version = true;
             continue;
         }
         const ValueOption *found = nullptr;
@@ -116,6 +124,13 @@ bool is_directory(const char *path)
     return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+/* The version text the About page shows, with no window opened. */
+int print_version(void)
+{
+    printf("%s\n", VelmoraVersion);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -130,6 +145,8 @@ int main(int argc, char **argv)
         fputs(HELP, stdout);
         return 0;
     }
+    if (options.version)
+        return print_version();
     /* the start-up changes into the filesystem root: what the user named
        is taken from here */
     char start_dir[PATH_MAX];

@@ -35,10 +35,12 @@
 #include "runner.h"
 #include "runner_fixture.h"
 #include "scratch.h"
+#include "screen_model.h"
 #include "startup_fixture.h"
 #include "telemetry.h"
 #include "target/common/emu/control.h"
 #include "target/zud_orov10/capabilities.h"
+#include "version.h"
 
 namespace {
 
@@ -327,6 +329,34 @@ TEST_F(Runner, OptionsAndTheirMessages)
     EXPECT_NE(help.find("Usage: velmora-run --root DIR --script FILE"), std::string::npos);
     for (const char *status : {"  0  ", "  1  ", "  2  ", "  3  "})
         EXPECT_NE(help.find(status), std::string::npos) << status;
+}
+
+/* --version prints the text the About page shows, one line, and starts
+   nothing: no root or script is needed or looked at. */
+TEST_F(Runner, VersionIsTheAboutPagesTextAndStartsNothing)
+{
+    std::string shown;
+    EXPECT_EQ(run_and_look("wait 4000\n",
+                           [&shown] {
+                               PAGE_ChangeByID(PAGEID_ABOUT, -1);
+                               ASSERT_EQ(PAGE_GetCurrentPage(), PAGEID_ABOUT);
+                               GUI_RefreshScreen();
+                               /* the version line of the page */
+                               shown = SCREEN_TextAt(0, 45);
+                           }),
+              RUNNER_OK);
+    ASSERT_NE(shown, "<none>");
+    ASSERT_FALSE(shown.empty());
+    restart();
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"--version"}, {"--root", "nowhere", "--version"}, {"--version", "--bogus"}}) {
+        SCOPED_TRACE(args[0]);
+        clear(out);
+        clear(err);
+        EXPECT_EQ(run_args(args), RUNNER_OK);
+        EXPECT_EQ(contents(out), shown + "\n");
+        EXPECT_EQ(contents(err), "");
+    }
 }
 
 /* "quit" is the power-off: the firmware's status, or the runner's after a
