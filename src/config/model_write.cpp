@@ -5,6 +5,7 @@
 
 #include "config/layout.h"
 #include "config/datalog_names.h"
+#include "config/mixer_names.h"
 #include "config/model.h"
 #include "config/model_keys.h"
 #include "config/save.h"
@@ -13,7 +14,6 @@
 #include "datalog.h"
 #include "inputs.h"
 #include "mixer.h"
-#include "mixer_standard.h"
 #include "protocol/interface.h"
 #include "protocol/protocol.h"
 #include "target.h"
