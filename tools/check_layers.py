@@ -95,7 +95,6 @@ KNOWN = [
     ("config/model.cpp", "protocol/protocol.h", LOADING),
     ("config/model.cpp", "timer.h", LOADING),
     ("config/model_read.cpp", "datalog.h", NAMES),
-    ("config/model_read.cpp", "mixer.h", OPTIONS),
     ("config/model_read.cpp", "protocol/protocol.h", OPTIONS),
     ("config/model_write.cpp", "datalog.h", NAMES),
     ("config/model_write.cpp", "mixer.h", OPTIONS),

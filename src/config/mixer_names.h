@@ -4,8 +4,11 @@
 #define VELMORA_CONFIG_MIXER_NAMES_H
 
 #include "common.h"
+#include "config/mixer_types.h"
 
 /* The translated name: "Advanced" for 0, "Standard" for any other mode. */
 const char *STDMIXER_ModeName(int mode);
+/* "None" (translated) and the numbers of the other types; "" past the last. */
+const char *MIXER_SwashType(enum SwashType t);
 
 #endif

@@ -15,7 +15,6 @@
 #include "config/timer_types.h"
 #include "datalog.h"
 #include "inputs.h"
-#include "mixer.h"
 #include "protocol/interface.h"
 #include "protocol/protocol.h"
 #include "target.h"
