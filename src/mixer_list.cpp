@@ -220,14 +220,6 @@ void MIXER_SetLimit(int ch, const struct Limit *limit)
         Model.limits[ch] = *limit;
 }
 
-void MIXER_SetDefaultLimit(struct Limit *limit)
-{
-    limit->max = 150;
-    limit->min = 150;
-    limit->servoscale = 100;
-    limit->servoscale_neg = 0;
-}
-
 /* Models are stored in the elevator-aileron-throttle-rudder-gear order;
    each of the other orders swaps two of the first channels. */
 void MIXER_AdjustForProtocol(void)

@@ -27,6 +27,7 @@ set(VELMORA_FW_SOURCES
   config/ini.cpp
   config/language.cpp
   config/layout.cpp
+  config/limit_default.cpp
   config/mixer_names.cpp
   config/model.cpp
   config/model_icon.cpp

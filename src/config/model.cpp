@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "config/ini.h"
+#include "config/limit_default.h"
 #include "config/model_keys.h"
 #include "config/tx.h"
 #include "datalog.h"

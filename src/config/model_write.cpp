@@ -5,6 +5,7 @@
 
 #include "config/layout.h"
 #include "config/datalog_names.h"
+#include "config/limit_default.h"
 #include "config/mixer_names.h"
 #include "config/model.h"
 #include "config/model_keys.h"
