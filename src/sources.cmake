@@ -22,6 +22,7 @@ set(VELMORA_FW_SOURCES
   timer.cpp
   version.cpp
 
+  config/curve_points.cpp
   config/datalog_names.cpp
   config/display.cpp
   config/ini.cpp

@@ -97,7 +97,6 @@ KNOWN = [
     ("config/model_read.cpp", "datalog.h", NAMES),
     ("config/model_read.cpp", "protocol/protocol.h", OPTIONS),
     ("config/model_write.cpp", "datalog.h", NAMES),
-    ("config/model_write.cpp", "mixer.h", OPTIONS),
     ("config/model_write.cpp", "protocol/protocol.h", OPTIONS),
     ("config/layout.cpp", "telemetry.h", NAMES),
     ("config/model_read.cpp", "telemetry.h", NAMES),

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "config/layout.h"
+#include "config/curve_points.h"
 #include "config/datalog_names.h"
 #include "config/limit_default.h"
 #include "config/mixer_names.h"
@@ -14,7 +15,6 @@
 #include "config/timer_types.h"
 #include "datalog.h"
 #include "inputs.h"
-#include "mixer.h"
 #include "protocol/interface.h"
 #include "protocol/protocol.h"
 #include "target.h"
