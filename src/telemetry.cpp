@@ -1,5 +1,5 @@
-/* Telemetry: the one telemetry record the receiving protocol fills, the
-   numbered items with their values, names and texts, and the six alarms. */
+/* Telemetry: the numbered items of the telemetry record with their values,
+   names and texts, which items were received lately, and the six alarms. */
 #include "telemetry.h"
 
 #include <array>
@@ -10,8 +10,6 @@
 #include "music.h"
 #include "target.h"
 #include "target/common/emu/printf.h"
-
-struct Telemetry Telemetry;
 
 namespace {
 
@@ -221,24 +219,6 @@ void look_at_slot(int i, bool cond, u32 now)
 }
 
 }  // namespace
-
-void TELEMETRY_SetType(int type)
-{
-    if (type == TELEM_DSM)
-        Telemetry.capabilities |= 1;
-    else
-        Telemetry.capabilities &= ~1;
-}
-
-int TELEMETRY_Type(void)
-{
-    return Telemetry.capabilities & 1;
-}
-
-void TELEMETRY_SetTypeByProtocol(enum Protocols protocol)
-{
-    TELEMETRY_SetType(protocol == PROTOCOL_DSM2 || protocol == PROTOCOL_DSMX ? TELEM_DSM : TELEM_VODU);
-}
 
 void TELEMETRY_SetUpdated(int telem)
 {
