@@ -37,6 +37,7 @@ set(VELMORA_FW_SOURCES
   config/model_values.cpp
   config/model_write.cpp
   config/save.cpp
+  config/telem_names.cpp
   config/telem_record.cpp
   config/timer_names.cpp
   config/tx.cpp

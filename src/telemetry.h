@@ -1,9 +1,10 @@
-/* Telemetry: the numbered items of the telemetry record with their values,
-   names and texts, which items were received lately, and the six alarms. */
+/* Telemetry: the numbered items of the telemetry record with their values
+   and texts, which items were received lately, and the six alarms. */
 #ifndef VELMORA_TELEMETRY_H
 #define VELMORA_TELEMETRY_H
 
 #include "common.h"
+#include "config/telem_names.h"
 #include "config/telem_record.h"
 #include "config/telem_types.h"
 
@@ -16,8 +17,6 @@ s32 TELEMETRY_GetValue(int idx);
    returns str. */
 const char *TELEMETRY_GetValueStr(char *str, int len, u8 telem);
 const char *TELEMETRY_GetValueStrByValue(char *str, int len, u8 telem, s32 value);
-const char *TELEMETRY_Name(char *str, int len, u8 telem);
-const char *TELEMETRY_ShortName(char *str, int len, u8 telem);
 /* The largest limit an alarm on the item may take; 0: none can be set. */
 s32 TELEMETRY_GetMaxValue(u8 telem);
 /* One look at the next alarm slot; every 100 ms from the main loop. */

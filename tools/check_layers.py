@@ -84,7 +84,7 @@ PLACES = [
 # fails when one of them is gone, so that its row goes too and the list only
 # shrinks. (file, included file, reason), paths relative to src/.
 LOADING = "reading a model starts the mixer, its trims, the timers, the standard mixer, the logger and the protocol on it"
-NAMES = "the model file and layout readers and writers name telemetry items and log sources by the telemetry names, which follow the telemetry type of the protocol in use (and the reader sets that type for the protocol read)"
+NAMES = "the model file reader and writer name log sources by the logger's source names"
 OPTIONS = "the model file reader and writer take the protocol names and options (the reader loads the protocol read), the swash and mode names, the curve points and the default limit"
 PROTOCOL_QUERIES = "the mixer list, the standard mixer and the timers ask the protocol manager (channel order, safety wait)"
 SETTINGS = "the desktop drivers follow the settings (stick mode, module pins, settings loaded)"
@@ -98,9 +98,6 @@ KNOWN = [
     ("config/model_read.cpp", "protocol/protocol.h", OPTIONS),
     ("config/model_write.cpp", "datalog.h", NAMES),
     ("config/model_write.cpp", "protocol/protocol.h", OPTIONS),
-    ("config/layout.cpp", "telemetry.h", NAMES),
-    ("config/model_read.cpp", "telemetry.h", NAMES),
-    ("config/model_write.cpp", "telemetry.h", NAMES),
     ("config/display.cpp", "screen/lcd_string.h", "the display settings name fonts, which the text module loads"),
     ("mixer_list.cpp", "protocol/protocol.h", PROTOCOL_QUERIES),
     ("mixer_standard.cpp", "protocol/protocol.h", PROTOCOL_QUERIES),

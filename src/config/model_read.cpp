@@ -12,13 +12,14 @@
 #include "config/model.h"
 #include "config/model_keys.h"
 #include "config/sources.h"
+#include "config/telem_names.h"
+#include "config/telem_record.h"
 #include "config/timer_types.h"
 #include "datalog.h"
 #include "inputs.h"
 #include "protocol/interface.h"
 #include "protocol/protocol.h"
 #include "target.h"
-#include "telemetry.h"
 
 namespace {
 

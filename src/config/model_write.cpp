@@ -12,6 +12,7 @@
 #include "config/model_keys.h"
 #include "config/save.h"
 #include "config/sources.h"
+#include "config/telem_names.h"
 #include "config/timer_types.h"
 #include "datalog.h"
 #include "inputs.h"
@@ -19,7 +20,6 @@
 #include "protocol/protocol.h"
 #include "target.h"
 #include "target/zud_orov10/capabilities.h"
-#include "telemetry.h"
 
 namespace {
 
