@@ -84,7 +84,6 @@ PLACES = [
 # fails when one of them is gone, so that its row goes too and the list only
 # shrinks. (file, included file, reason), paths relative to src/.
 LOADING = "reading a model starts the mixer, its trims, the timers, the standard mixer, the logger and the protocol on it"
-NAMES = "the model file reader and writer name log sources by the logger's source names"
 OPTIONS = "the model file reader and writer take the protocol names and options (the reader loads the protocol read), the swash and mode names, the curve points and the default limit"
 PROTOCOL_QUERIES = "the mixer list, the standard mixer and the timers ask the protocol manager (channel order, safety wait)"
 SETTINGS = "the desktop drivers follow the settings (stick mode, module pins, settings loaded)"
@@ -94,9 +93,7 @@ KNOWN = [
     ("config/model.cpp", "mixer_standard.h", LOADING),
     ("config/model.cpp", "protocol/protocol.h", LOADING),
     ("config/model.cpp", "timer.h", LOADING),
-    ("config/model_read.cpp", "datalog.h", NAMES),
     ("config/model_read.cpp", "protocol/protocol.h", OPTIONS),
-    ("config/model_write.cpp", "datalog.h", NAMES),
     ("config/model_write.cpp", "protocol/protocol.h", OPTIONS),
     ("config/display.cpp", "screen/lcd_string.h", "the display settings name fonts, which the text module loads"),
     ("mixer_list.cpp", "protocol/protocol.h", PROTOCOL_QUERIES),

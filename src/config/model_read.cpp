@@ -15,7 +15,6 @@
 #include "config/telem_names.h"
 #include "config/telem_record.h"
 #include "config/timer_types.h"
-#include "datalog.h"
 #include "inputs.h"
 #include "protocol/interface.h"
 #include "protocol/protocol.h"

@@ -14,7 +14,6 @@
 #include "config/sources.h"
 #include "config/telem_names.h"
 #include "config/timer_types.h"
-#include "datalog.h"
 #include "inputs.h"
 #include "protocol/interface.h"
 #include "protocol/protocol.h"
