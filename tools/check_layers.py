@@ -84,7 +84,7 @@ PLACES = [
 # fails when one of them is gone, so that its row goes too and the list only
 # shrinks. (file, included file, reason), paths relative to src/.
 LOADING = "reading a model starts the mixer, its trims, the timers, the standard mixer, the logger and the protocol on it"
-OPTIONS = "the model file reader and writer take the protocol names and options (the reader loads the protocol read), the swash and mode names, the curve points and the default limit"
+OPTIONS = "the model file reader and writer take the protocol names and options (the reader loads the protocol read)"
 PROTOCOL_QUERIES = "the mixer list, the standard mixer and the timers ask the protocol manager (channel order, safety wait)"
 SETTINGS = "the desktop drivers follow the settings (stick mode, module pins, settings loaded)"
 KNOWN = [
