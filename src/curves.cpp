@@ -1,5 +1,5 @@
 /* Curves: the evaluation of every curve type in integer arithmetic (all
-   divisions truncate toward zero), and the names and point counts of the types. */
+   divisions truncate toward zero), and the names of the types. */
 #include "curves.h"
 
 #include <array>
@@ -61,11 +61,6 @@ s32 deadband(s32 x, const Curve *curve)
     const s32 l = ((ax - CHANNEL_FULL_SCALE) * 1000 + (1000 - k) * CHANNEL_FULL_SCALE) / (1000 - k);
     const s32 y = clamp(l, 0, CHANNEL_FULL_SCALE);
     return neg ? -y : y;
-}
-
-int num_points(u32 type)
-{
-    return static_cast<int>(2 * type) - 15;
 }
 
 /* Interpolation in whole percent between segment ends truncated to whole percent. */
@@ -216,8 +211,8 @@ s16 CURVE_Evaluate(s16 xval, const struct Curve *curve)
     case CURVE_9POINT:
     case CURVE_11POINT:
     case CURVE_13POINT:
-        y = (curve->type & CURVE_SMOOTH) ? hermite(x, curve->points, num_points(type), nullptr)
-                                         : interpolate(x, curve, num_points(type));
+        y = (curve->type & CURVE_SMOOTH) ? hermite(x, curve->points, CURVE_NPointCount(type), nullptr)
+                                         : interpolate(x, curve, CURVE_NPointCount(type));
         break;
     default:
         /* a type no model can hold: the clamped input */
@@ -235,7 +230,7 @@ void CURVE_FillCache(const struct Curve *curve, struct CurveCache *cache)
     std::atomic_signal_fence(std::memory_order_seq_cst);
     memcpy(cache->points, curve->points, sizeof cache->points);
     if (is_smoothed(curve->type)) {
-        const int n = num_points(curve->type & CURVE_TYPE_MASK);
+        const int n = CURVE_NPointCount(curve->type & CURVE_TYPE_MASK);
         for (int i = 0; i < n; i++)
             cache->tangents[i] = tangent(cache->points, n, i);
     }
@@ -256,7 +251,7 @@ s16 CURVE_EvaluateSmooth(s16 xval, const struct CurveCache *cache)
 {
     if (!is_smoothed(cache->type))
         return 0;
-    const int n = num_points(cache->type & CURVE_TYPE_MASK);
+    const int n = CURVE_NPointCount(cache->type & CURVE_TYPE_MASK);
     return static_cast<s16>(hermite(clamp(xval, -CHANNEL_FULL_SCALE, CHANNEL_FULL_SCALE), cache->points, n, cache->tangents));
 }
 
@@ -273,20 +268,4 @@ const char *CURVE_GetName(char *str, int len, struct Curve *curve)
     default:
         return _tr(type < CURVE_LAST ? curve_names[type] : "Unknown");
     }
-}
-
-/* Types beyond the last known one use no points (their count would run
-   past the 13 points of the record). */
-u8 CURVE_NumPoints(struct Curve *curve)
-{
-    const u32 type = curve->type & CURVE_TYPE_MASK;
-    if (type <= CURVE_FIXED)
-        return 0;
-    if (type <= CURVE_ABSVAL)
-        return 1;
-    if (type <= CURVE_DEADBAND)
-        return 2;
-    if (type < CURVE_LAST)
-        return static_cast<u8>(num_points(type));
-    return 0;
 }

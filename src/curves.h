@@ -4,6 +4,7 @@
 #define VELMORA_CURVES_H
 
 #include "common.h"
+#include "config/curve_points.h"
 #include "config/curve_types.h"
 
 s16 CURVE_Evaluate(s16 xval, const struct Curve *curve);
@@ -26,6 +27,5 @@ s16 CURVE_EvaluateSmooth(s16 xval, const struct CurveCache *cache);
 /* Writes into str (of len bytes) only for the expo type; otherwise returns
    a constant text. */
 const char *CURVE_GetName(char *str, int len, struct Curve *curve);
-u8 CURVE_NumPoints(struct Curve *curve);
 
 #endif

@@ -1,5 +1,5 @@
 /* The data logger: datalog.bin (headers naming the rate and sources, then
-   records of the chosen values), its sampling, and the source names. */
+   records of the chosen values) and its sampling. */
 #include "datalog.h"
 
 #include <array>
@@ -7,10 +7,8 @@
 #include <cstring>
 #include <sys/types.h>
 
-#include "config/language.h"
 #include "config/model.h"
 #include "config/sources.h"
-#include "inputs.h"
 #include "mixer.h"
 #include "target.h"
 #include "target/common/emu/printf.h"
@@ -20,9 +18,6 @@
 namespace {
 
 constexpr std::array<u32, DATALOG_NUM_RATES> sample_rate = {1000, 5000, 10000, 30000, 60000};
-constexpr std::array<const char *, DLOG_LAST - DLOG_GPSLOC> gps_names = {
-    "GPS Coords", "GPS Alt.", "GPS Speed", "GPS Time",
-};
 
 constexpr const char DATALOG_FILE[] = "datalog.bin";
 
@@ -254,22 +249,4 @@ u16 DATALOG_GetSize(const u8 *src)
         if (!src || selected(src, i))
             total += source_size[i];
     return static_cast<u16>(total);
-}
-
-const char *DATALOG_Source(char *str, int len, int idx)
-{
-    if (len < 1)
-        return "";
-    if (idx < 0 || idx >= DLOG_LAST) {
-        str[0] = '\0';
-        return str;
-    }
-    if (idx < DLOG_TELEMETRY)
-        return TIMER_Name(str, len, static_cast<u8>(idx - DLOG_TIMERS));
-    if (idx < DLOG_INPUTS)
-        return TELEMETRY_Name(str, len, static_cast<u8>(idx - DLOG_TELEMETRY + 1));
-    if (idx < DLOG_GPSLOC)
-        return INPUT_SourceName(str, len, static_cast<u8>(idx - DLOG_INPUTS + 1));
-    tfp_snprintf(str, len, "%s", _tr(gps_names[idx - DLOG_GPSLOC]));
-    return str;
 }

@@ -1,5 +1,5 @@
-/* The data logger: the log file, the records it writes from the model's
-   datalog settings, and the names of the log sources. */
+/* The data logger: the log file and the records it writes from the
+   model's datalog settings. */
 #ifndef VELMORA_DATALOG_H
 #define VELMORA_DATALOG_H
 
@@ -27,7 +27,5 @@ s64 DATALOG_Remaining();
 /* The record size (without its 0xFF mark) of a source mask; nullptr counts
    every source. */
 u16 DATALOG_GetSize(const u8 *src);
-/* The name of log source idx into str (len bytes, always terminated); "" past the last. */
-const char *DATALOG_Source(char *str, int len, int idx);
 
 #endif

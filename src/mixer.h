@@ -4,6 +4,8 @@
 #define VELMORA_MIXER_H
 
 #include "common.h"
+#include "config/limit_default.h"
+#include "config/mixer_names.h"
 #include "config/mixer_types.h"
 #include "config/sources.h"
 #include "curves.h"
@@ -47,8 +49,6 @@ void MIXER_InitMixer(struct Mixer *mixer, u8 ch);
 /* Virtual channels have no limits: an all-zero record, stores ignored. */
 void MIXER_GetLimit(int ch, struct Limit *limit);
 void MIXER_SetLimit(int ch, const struct Limit *limit);
-void MIXER_SetDefaultLimit(struct Limit *limit);
-const char *MIXER_SwashType(enum SwashType t);
 /* Moves the first five channels from the stored order to the protocol's. */
 void MIXER_AdjustForProtocol(void);
 

@@ -1,5 +1,5 @@
 /* The mixer list of the current model: one channel's mixers in and out,
-   compaction and dependency order, templates, limit access and swash names. */
+   compaction and dependency order, templates and limit access. */
 #include <cstring>
 
 #include "config/language.h"
@@ -13,10 +13,6 @@ namespace {
 
 constexpr std::array<const char *, MIXERTEMPLATE_MAX> TEMPLATE_NAMES = {
     "None", "Simple", "Expo&DR", "Complex", "Cyclic1", "Cyclic2", "Cyclic3",
-};
-
-constexpr std::array<const char *, SWASH_TYPE_LAST> SWASH_NAMES = {
-    "None", "120", "120X", "140", "90",
 };
 
 /* Scratch list the re-sort builds before it replaces the model's. */
@@ -222,24 +218,6 @@ void MIXER_SetLimit(int ch, const struct Limit *limit)
 {
     if (ch >= 0 && ch < NUM_OUT_CHANNELS)
         Model.limits[ch] = *limit;
-}
-
-void MIXER_SetDefaultLimit(struct Limit *limit)
-{
-    limit->max = 150;
-    limit->min = 150;
-    limit->servoscale = 100;
-    limit->servoscale_neg = 0;
-}
-
-/* The file value and the label of a swash type; only "None" is a word. */
-const char *MIXER_SwashType(enum SwashType t)
-{
-    if (t == SWASH_TYPE_NONE)
-        return _tr(SWASH_NAMES[SWASH_TYPE_NONE]);
-    if (t < 0 || t >= SWASH_TYPE_LAST)
-        return "";
-    return SWASH_NAMES[t];
 }
 
 /* Models are stored in the elevator-aileron-throttle-rudder-gear order;

@@ -4,7 +4,6 @@
 
 #include <array>
 
-#include "config/language.h"
 #include "config/model.h"
 #include "config/sources.h"
 #include "inputs.h"
@@ -306,9 +305,4 @@ const ChannelOrder &STDMIXER_ChannelOrder(void)
     if (const ChannelOrder *order = PROTOQUERY_ChannelOrder(Model.protocol))
         return *order;
     return EATRG;
-}
-
-const char *STDMIXER_ModeName(int mode)
-{
-    return _tr(mode == MIXER_ADVANCED ? "Advanced" : "Standard");
 }

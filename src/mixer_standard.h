@@ -4,6 +4,7 @@
 #define VELMORA_MIXER_STANDARD_H
 
 #include "common.h"
+#include "config/mixer_names.h"
 #include "config/mixer_types.h"
 #include "config/protocol_types.h"
 
@@ -56,7 +57,5 @@ void STDMIXER_InitSwitches(void);
 void STDMIXER_SaveSwitches(void);
 /* The current protocol's channel order; EATRG for a protocol without one. */
 const ChannelOrder &STDMIXER_ChannelOrder(void);
-/* The translated name: "Advanced" for 0, "Standard" for any other mode. */
-const char *STDMIXER_ModeName(int mode);
 
 #endif

@@ -24,6 +24,7 @@ set(VELMORA_FW_SOURCES
   timer.cpp
   version.cpp
 
+  config/curve_points.cpp
   config/datalog_names.cpp
   config/display.cpp
   config/font_names.cpp
@@ -31,6 +32,8 @@ set(VELMORA_FW_SOURCES
   config/lang_switch.cpp
   config/language.cpp
   config/layout.cpp
+  config/limit_default.cpp
+  config/mixer_names.cpp
   config/model.cpp
   config/model_hooks.cpp
   config/model_icon.cpp
@@ -39,6 +42,8 @@ set(VELMORA_FW_SOURCES
   config/model_values.cpp
   config/model_write.cpp
   config/save.cpp
+  config/telem_names.cpp
+  config/telem_record.cpp
   config/timer_names.cpp
   config/tx.cpp
 

@@ -87,21 +87,10 @@ PLACES = [
 # Crossings known and not yet mended, each with why it is still there: an
 # include listed here is neither an upward include nor a loop edge. The check
 # fails when one of them is gone, so that its row goes too and the list only
-# shrinks. (file, included file, reason), paths relative to src/.
-NAMES = "the model file and layout readers and writers name telemetry items and log sources by the telemetry names, which follow the telemetry type of the protocol in use (and the reader sets that type for the protocol read)"
-OPTIONS = "the model file reader and writer take the swash and mode names, the curve points and the default limit (which clearing a model sets too)"
-KNOWN = [
-    ("config/model.cpp", "mixer.h", OPTIONS),
-    ("config/model_read.cpp", "datalog.h", NAMES),
-    ("config/model_read.cpp", "mixer.h", OPTIONS),
-    ("config/model_read.cpp", "mixer_standard.h", OPTIONS),
-    ("config/model_write.cpp", "datalog.h", NAMES),
-    ("config/model_write.cpp", "mixer.h", OPTIONS),
-    ("config/model_write.cpp", "mixer_standard.h", OPTIONS),
-    ("config/layout.cpp", "telemetry.h", NAMES),
-    ("config/model_read.cpp", "telemetry.h", NAMES),
-    ("config/model_write.cpp", "telemetry.h", NAMES),
-]
+# shrinks. (file, included file, reason), paths relative to src/. None is
+# left: a lower floor that needs a higher one takes a hook the higher one
+# registers.
+KNOWN = []
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 

@@ -10,10 +10,10 @@
 #include "config/model.h"
 #include "config/model_keys.h"
 #include "config/sources.h"
+#include "config/telem_names.h"
 #include "config/timer_names.h"
 #include "inputs.h"
 #include "target/common/emu/printf.h"
-#include "telemetry.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <strings.h>
 
 #include "config/ini.h"
+#include "config/limit_default.h"
 #include "config/model_hooks.h"
 #include "config/model_keys.h"
 #include "config/tx.h"
 #include "misc.h"
-#include "mixer.h"
 #include "target.h"
 
 struct Model Model;

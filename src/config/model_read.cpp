@@ -8,18 +8,17 @@
 #include "config/ini.h"
 #include "config/language.h"
 #include "config/datalog_names.h"
+#include "config/mixer_names.h"
 #include "config/model.h"
 #include "config/model_hooks.h"
 #include "config/model_keys.h"
 #include "config/sources.h"
+#include "config/telem_names.h"
+#include "config/telem_record.h"
 #include "config/timer_types.h"
-#include "datalog.h"
 #include "inputs.h"
-#include "mixer.h"
-#include "mixer_standard.h"
 #include "protocol/interface.h"
 #include "target.h"
-#include "telemetry.h"
 
 namespace {
 

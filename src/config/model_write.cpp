@@ -4,21 +4,21 @@
 #include <cstring>
 
 #include "config/layout.h"
+#include "config/curve_points.h"
 #include "config/datalog_names.h"
+#include "config/limit_default.h"
+#include "config/mixer_names.h"
 #include "config/model.h"
 #include "config/model_hooks.h"
 #include "config/model_keys.h"
 #include "config/save.h"
 #include "config/sources.h"
+#include "config/telem_names.h"
 #include "config/timer_types.h"
-#include "datalog.h"
 #include "inputs.h"
-#include "mixer.h"
-#include "mixer_standard.h"
 #include "protocol/interface.h"
 #include "target.h"
 #include "target/zud_orov10/capabilities.h"
-#include "telemetry.h"
 
 namespace {
 
