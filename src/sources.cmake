@@ -148,6 +148,7 @@ set(VELMORA_EMU_SOURCES
   target/common/emu/radio_cc2500.cpp
   target/common/emu/radio_cyrf6936.cpp
   target/common/emu/radio_line.cpp
+  target/common/emu/radio_log.cpp
   target/common/emu/radio_nrf24l01.cpp
   target/common/emu/readout.cpp
   target/common/emu/replace.cpp
