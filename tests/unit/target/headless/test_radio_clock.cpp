@@ -2,6 +2,11 @@
    microseconds of the virtual clock, read back from the radio log. */
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -9,6 +14,7 @@
 #include "radio_log_lines.h"
 #include "runner.h"
 #include "runner_fixture.h"
+#include "scratch.h"
 #include "target.h"
 #include "target/common/emu/emu.h"
 #include "target/common/emu/radio_log.h"
@@ -158,6 +164,70 @@ TEST_F(RealRadio, TheDefaultClockKeepsTheMillisecondPace)
     EXPECT_EQ(packets[2] - packets[0], 22000u * 1000u);
     for (const u64 at : packets)
         EXPECT_EQ(at % 1000, 0u);
+}
+
+/* The options' values, and a log that cannot be written: one message, and
+   the run goes on with the traffic on standard output. */
+TEST_F(RealRadio, TheRunnersRadioOptions)
+{
+    RADIOLOG_Close();
+    CLOCK_SetRadioClock(RADIO_CLOCK_MS);
+    start_on_model(3);
+    const std::string unwritable = scratch.path() + "/none/radio.log";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char *message;
+    };
+    const Case cases[] = {
+        {{"--radio-clock", "fast"}, RUNNER_USAGE, "velmora-run: --radio-clock is ms or real"},
+        {{"--radio-clock"}, RUNNER_USAGE, "velmora-run: --radio-clock, --radio-log and --radio-log-filter need a value"},
+        {{"--radio-log-filter=cyrf"}, RUNNER_USAGE, "velmora-run: the radio log filter names cyrf, which is no chip"},
+        {{"--radio-log", unwritable}, RUNNER_OK, "velmora-run: cannot write the radio log"},
+        {{"--radio-clock=real", "--radio-log-filter", "packet"}, RUNNER_OK, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        clear(err);
+        clear(out);
+        std::vector<std::string> args = {"--root", root(), "--script", "-"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(run_args(args, "wait 1000\n"), c.status);
+        const std::string messages = contents(err);
+        EXPECT_EQ(messages.rfind(c.message, 0), 0u) << messages;
+        EXPECT_LE(std::count(messages.begin(), messages.end(), '\n'), 1);
+        if (c.status == RUNNER_OK) {
+            EXPECT_NE(contents(out).find("Changed channel to "), std::string::npos) << "the traffic on standard output";
+        }
+        EXPECT_EQ(CLOCK_GetRadioClock(), RADIO_CLOCK_MS) << "the next run starts on the default";
+        HEADLESS_UndoStartup();
+    }
+}
+
+/* The built program's log after a power-off holds every line up to it:
+   all the packets that the same time sends in this process (the last
+   flush before it, at a multiple of 100 ms, leaves out 50 ms of them). */
+TEST_F(RealRadio, TheLogIsCompleteAfterThePowerOff)
+{
+    start_on_model(3);
+    write_file("script.txt", "wait 3050\nquit\n");
+    const std::string program = std::string(VELMORA_BINARY_DIR) +
+                                "/velmora-run --root filesystem/zere10 --script script.txt --radio-clock real "
+                                "--radio-log power.log > out.txt 2> err.txt";
+    const int status = system(program.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), RUNNER_OK) << read_file("err.txt");
+    const std::string log = read_file("power.log");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), '\n');
+    const std::vector<u64> logged = radio_log_times(read_radio_log("power.log"), "cyrf6936", "packet");
+
+    start(3);
+    RUNNER_Wait(3050);
+    const std::vector<u64> sent = radio_log_times(end(), "cyrf6936", "packet");
+    ASSERT_GE(sent.size(), 2 * (3000000 - 100000) / 22000);
+    ASSERT_GE(logged.size(), sent.size());
+    EXPECT_TRUE(std::equal(sent.begin(), sent.end(), logged.begin()));
 }
 
 } // namespace
