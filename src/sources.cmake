@@ -138,6 +138,7 @@ set(VELMORA_EMU_SOURCES
   target/common/emu/clock.cpp
   target/common/emu/filesystem.cpp
   target/common/emu/hid.cpp
+  target/common/emu/hid_joystick.cpp
   target/common/emu/idle_drivers.cpp
   target/common/emu/keys.cpp
   target/common/emu/power.cpp
@@ -153,6 +154,7 @@ set(VELMORA_EMU_SOURCES
   target/common/emu/readout.cpp
   target/common/emu/replace.cpp
   target/common/emu/sound.cpp
+  target/common/emu/uinput.cpp
 
   target/zud_orov10/channels.cpp
   target/zud_orov10/lcd.cpp

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "config/model.h"
 #include "main.h"
 #include "misc.h"
 #include "target/common/emu/control.h"
@@ -15,6 +16,7 @@
 #include "target/common/emu/joystick.h"
 #include "target/common/emu/printf.h"
 #include "target/common/emu/radio_log.h"
+#include "target/common/emu/uinput.h"
 
 namespace {
 
@@ -125,6 +127,17 @@ int parse_options(int argc, char **argv, Options *options, char *message, int le
     return 1;
 }
 
+/* The USB HID model's joystick has an axis per channel of the model. */
+int model_channels(void)
+{
+    return Model.num_channels;
+}
+
+void say_joystick_message(const char *message)
+{
+    fprintf(stderr, "%s: %s\n", PROGRAM, message);
+}
+
 /* The real-time radio's options: 1, or 0 for a bad value (its message on
    standard error). A log that cannot be written is one message, and the
    traffic stays on standard output. */
@@ -143,6 +156,8 @@ int use_radio_options(const Options &options)
     CLOCK_SetRadioClock(clock);
     if (options.radio_log && !RADIOLOG_Open(options.radio_log, text, sizeof text))
         fprintf(stderr, "%s: %s\n", PROGRAM, text);
+    if (clock == RADIO_CLOCK_REAL)
+        HIDJOY_Use(model_channels, say_joystick_message);
     return 1;
 }
 
