@@ -150,7 +150,7 @@ int use_radio_options(const Options &options)
         return 0;
     }
     if (!RADIOLOG_SetFilter(options.radio_log_filter, text, sizeof text)) {
-        fprintf(stderr, "%s: %s\n", PROGRAM, text);
+        fprintf(stderr, "%s: %s (%s --help lists the options)\n", PROGRAM, text, PROGRAM);
         return 0;
     }
     CLOCK_SetRadioClock(clock);
