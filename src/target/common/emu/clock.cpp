@@ -84,7 +84,8 @@ void CLOCK_ClearMsecCallback(int cb)
     timer_enable = static_cast<u8>(timer_enable & ~(1u << cb));
 }
 
-/* One unit of a protocol delay lasts one millisecond on this platform. */
+/* One unit of a protocol delay lasts one millisecond on this platform,
+   or one microsecond of the handset clock on the real-time radio. */
 void CLOCK_StartTimer(u16 us, u16 (*cb)(void))
 {
     TickBlocked guard;
