@@ -201,7 +201,10 @@ TEST_F(RealRadio, TheRunnersRadioOptions)
         }
         EXPECT_EQ(CLOCK_GetRadioClock(), RADIO_CLOCK_MS) << "the next run starts on the default";
         HEADLESS_UndoStartup();
-    }
+    }    clear(out);
+    EXPECT_EQ(run_args({"--help"}), RUNNER_OK);
+    for (const char *option : {"--radio-clock ms|real", "--radio-log FILE", "--radio-log-filter NAMES"})
+        EXPECT_NE(contents(out).find(option), std::string::npos) << option;
 }
 
 /* The built program's log after a power-off holds every line up to it:
