@@ -148,6 +148,7 @@ set(VELMORA_EMU_SOURCES
   target/common/emu/clock.cpp
   target/common/emu/filesystem.cpp
   target/common/emu/hid.cpp
+  target/common/emu/hid_joystick.cpp
   target/common/emu/idle_drivers.cpp
   target/common/emu/keys.cpp
   target/common/emu/power.cpp
@@ -159,10 +160,12 @@ set(VELMORA_EMU_SOURCES
   target/common/emu/radio_cc2500.cpp
   target/common/emu/radio_cyrf6936.cpp
   target/common/emu/radio_line.cpp
+  target/common/emu/radio_log.cpp
   target/common/emu/radio_nrf24l01.cpp
   target/common/emu/readout.cpp
   target/common/emu/replace.cpp
   target/common/emu/sound.cpp
+  target/common/emu/uinput.cpp
 
   target/zud_orov10/channels.cpp
   target/zud_orov10/stick_rest.cpp

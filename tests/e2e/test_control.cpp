@@ -300,7 +300,8 @@ TEST(CommandLine, HelpListsTheOptions)
 {
     const RunResult help = command_line("--help");
     EXPECT_TRUE(WIFEXITED(help.status) && WEXITSTATUS(help.status) == 0) << help.status;
-    for (const char *option : {"--root DIR", "--control PATH", "--joystick DEVICE", "--help"})
+    for (const char *option : {"--root DIR", "--control PATH", "--joystick DEVICE", "--radio-clock ms|real",
+                               "--radio-log FILE", "--radio-log-filter NAMES", "--help"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option << " is not listed:\n" << help.out;
 }
 
@@ -315,6 +316,10 @@ TEST(CommandLine, UnknownOptionOrMissingValueIsOneMessageAndStatusTwo)
         {"--root", "emu_zud_orov10: --root needs a folder"},
         {"--joystick=", "emu_zud_orov10: --joystick needs a device"},
         {"--control x extra", "emu_zud_orov10: unknown option extra"},
+        {"--radio-clock fast", "emu_zud_orov10: --radio-clock is ms or real"},
+        {"--radio-log", "emu_zud_orov10: --radio-log needs a file"},
+        {"--radio-log-filter cyrf", "emu_zud_orov10: the radio log filter names cyrf, which is no chip (cyrf6936, "
+                                    "a7105, cc2500, nrf24l01, ppm, usb) and no operation"},
     };
     for (const auto &c : cases) {
         const RunResult result = command_line(c.args);

@@ -16,6 +16,9 @@ namespace {
 constexpr int POLLS_PER_TICK = 1000;
 int polls;
 u32 now_ms;
+/* The microsecond clock: at the tick's millisecond, or at the deadline of
+   a protocol callback of the real-time radio run between two ticks. */
+u64 now_us;
 std::string captured;
 int window_checks, window_flushes, lcd_redraws;
 
@@ -30,6 +33,24 @@ std::deque<ScriptedKey> scripted_keys;
 size_t seen_upto;  /* output before this offset has released its events */
 bool tick_running;
 void (*tick_observer)(void);
+}
+
+namespace {
+/* The real-time radio's callbacks whose deadlines come before the next
+   tick run at their own microsecond, as the handset's timer runs them. */
+void run_protocol_until(u64 tick_us)
+{
+    u64 due;
+    while (CLOCK_ProtocolDeadline(&due) && due < tick_us) {
+        if (due > now_us)
+            now_us = due;
+        const u64 before = due;
+        CLOCK_RunDueProtocol();
+        if (!CLOCK_ProtocolDeadline(&due) || due == before)
+            break; /* a callback that returned 0 runs again at the tick */
+    }
+    now_us = tick_us;
+}
 }
 
 void HEADLESS_SetTickObserver(void (*observer)(void))
@@ -57,6 +78,7 @@ size_t HEADLESS_QueuedKeys(void) { return scripted_keys.size(); }
 void HEADLESS_SetClock(u32 ms)
 {
     now_ms = ms;
+    now_us = static_cast<u64>(ms) * 1000u;
     polls = 0;
 }
 
@@ -65,6 +87,7 @@ void HEADLESS_SetVoltage(u16 mv) { battery_mv = mv; }
 void HEADLESS_Tick(unsigned n)
 {
     while (n--) {
+        run_protocol_until(now_us - now_us % 1000u + 1000u);
         now_ms++;
         polls = 0;
         ALARMhandler();
@@ -177,6 +200,11 @@ void TICK_Wait(u8 mask)
 void TICK_Sleep(void)
 {
     HEADLESS_Tick(1);
+}
+
+u64 CLOCK_getus(void)
+{
+    return now_us;
 }
 
 u32 CLOCK_getms(void)

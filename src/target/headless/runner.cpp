@@ -21,6 +21,7 @@
 #include "target/common/emu/control_pace.h"
 #include "target/common/emu/emu.h"
 #include "target/common/emu/printf.h"
+#include "target/common/emu/radio_log.h"
 #include "version.h"
 
 namespace {
@@ -75,6 +76,12 @@ constexpr const char USAGE[] =
     "  --script FILE  the script, one command a line ('-': standard input);\n"
     "                 'wait MS' lets MS handset milliseconds pass; snapshot files\n"
     "                 are relative to the directory the runner was started in\n"
+    "  --radio-clock ms|real  the unit of the protocols' delays: a millisecond\n"
+    "                 (ms, the default) or a microsecond of the handset clock\n"
+    "                 (real: the radio at its on-air pace)\n"
+    "  --radio-log FILE  the radio traffic to FILE, a line per chip operation:\n"
+    "                 microseconds since the start, chip, operation, hex bytes\n"
+    "  --radio-log-filter NAMES  only these chips or operations (a,b,...)\n"
     "  --help         this text\n"
     "  --version      the firmware's version, as the About page shows it\n"
     "\n"
@@ -319,6 +326,72 @@ bool is_directory(const char *path)
     return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+/* The real-time radio's options: the protocols' clock, the radio log and its filter. */
+struct RadioOptions {
+    const char *clock;
+    const char *log;
+    const char *filter;
+    bool missing;  /* one of them without its value */
+};
+
+bool option_value(const char *name, int argc, char *const argv[], int *i, const char **value);
+
+bool radio_option(int argc, char *const argv[], int *i, RadioOptions *radio)
+{
+    struct Row {
+        const char *name;
+        const char *RadioOptions::*value;
+    };
+    /* the longer names first: "--radio-log" begins "--radio-log-filter" */
+    constexpr Row rows[] = {
+        {"--radio-log-filter", &RadioOptions::filter},
+        {"--radio-clock", &RadioOptions::clock},
+        {"--radio-log", &RadioOptions::log},
+    };
+    for (const Row &row : rows) {
+        const char *value = nullptr;
+        if (!option_value(row.name, argc, argv, i, &value))
+            continue;
+        radio->*row.value = value;
+        radio->missing = radio->missing || !value || !value[0];
+        return true;
+    }
+    return false;
+}
+
+/* RUNNER_OK, or the status of a bad value. A log that cannot be written
+   is one message: the traffic stays on standard output. */
+int use_radio_options(const RadioOptions &radio, FILE *err)
+{
+    RadioClock clock = RADIO_CLOCK_MS;
+    char text[RADIOLOG_MESSAGE_LEN];
+    if (radio.missing) {
+        fprintf(err, "%s: --radio-clock, --radio-log and --radio-log-filter need a value (see %s --help)\n",
+                PROGRAM, PROGRAM);
+        return RUNNER_USAGE;
+    }
+    if (radio.clock && !CLOCK_ParseRadioClock(radio.clock, &clock)) {
+        fprintf(err, "%s: --radio-clock is ms or real (see %s --help)\n", PROGRAM, PROGRAM);
+        return RUNNER_USAGE;
+    }
+    if (!RADIOLOG_SetFilter(radio.filter, text, sizeof text)) {
+        fprintf(err, "%s: %s\n", PROGRAM, text);
+        return RUNNER_USAGE;
+    }
+    CLOCK_SetRadioClock(clock);
+    if (radio.log && !RADIOLOG_Open(radio.log, text, sizeof text))
+        fprintf(err, "%s: %s\n", PROGRAM, text);
+    return RUNNER_OK;
+}
+
+/* The next run in this process starts with the default radio. */
+void end_radio_options(void)
+{
+    RADIOLOG_Close();
+    RADIOLOG_SetFilter(nullptr, nullptr, 0);
+    CLOCK_SetRadioClock(RADIO_CLOCK_MS);
+}
+
 int usage_error(FILE *err, const char *text, const char *arg)
 {
     char shown[ESCAPED_SIZE(64)];
@@ -434,6 +507,7 @@ int RUNNER_End(void)
     PAGE_SetModal(0);
     GUI_RemoveAllObjects();
     BUTTON_Init();
+    RADIOLOG_Flush();
     flush_pending();
     fflush(run.err);
     run.active = false;
@@ -448,6 +522,7 @@ int RUNNER_End(void)
 int RUNNER_Main(int argc, char *const argv[], FILE *in, FILE *out, FILE *err)
 {
     const char *root = nullptr, *script_path = nullptr;
+    RadioOptions radio = {};
     for (int i = 1; i < argc; i++) {
         const char *value = nullptr;
         if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) {
@@ -464,7 +539,7 @@ int RUNNER_Main(int argc, char *const argv[], FILE *in, FILE *out, FILE *err)
             if (!value)
                 return usage_error(err, "--script needs a file", nullptr);
             script_path = value;
-        } else {
+        } else if (!radio_option(argc, argv, &i, &radio)) {
             return usage_error(err, "unknown option ", argv[i]);
         }
     }
@@ -478,14 +553,18 @@ int RUNNER_Main(int argc, char *const argv[], FILE *in, FILE *out, FILE *err)
             fclose(script);
         return usage_error(err, "cannot read the script ", script_path);
     }
-    if (!RUNNER_Start(root, out, err)) {
+    const int radio_status = use_radio_options(radio, err);
+    if (radio_status || !RUNNER_Start(root, out, err)) {
         if (script != in)
             fclose(script);
-        return RUNNER_USAGE;
+        end_radio_options();
+        return radio_status ? radio_status : RUNNER_USAGE;
     }
     run.script_name = script == in ? "-" : script_path;
     RUNNER_Script(script);
     if (script != in)
         fclose(script);
-    return RUNNER_End();
+    const int status = RUNNER_End();
+    end_radio_options();
+    return status;
 }

@@ -159,7 +159,28 @@ void WINDOW_Check(void);
    drawing benchmark times after each drawing). */
 void WINDOW_Push(void);
 
+/* The unit of a protocol delay: a millisecond (the default pace of this
+   platform) or a microsecond of the handset clock (the real-time radio).
+   Set before the start. */
+enum RadioClock {
+    RADIO_CLOCK_MS,
+    RADIO_CLOCK_REAL,
+};
+void CLOCK_SetRadioClock(RadioClock clock);
+RadioClock CLOCK_GetRadioClock(void);
+/* 1 with the name ("ms" or "real") known, 0 for any other. */
+int CLOCK_ParseRadioClock(const char *name, RadioClock *clock);
+/* Microseconds of the handset clock since the start (CLOCK_Init). */
+u64 CLOCK_HandsetUs(void);
+/* Real-time radio: 1 with the armed protocol timer's deadline on the
+   microsecond clock; 0 when it is not armed (or the clock counts ms). */
+int CLOCK_ProtocolDeadline(u64 *us);
+/* Real-time radio: runs the protocol callbacks due by now in deadline
+   order (the tick runs this first); the number of callbacks run. */
+int CLOCK_RunDueProtocol(void);
+
 /* Provided by the platform's tick source. */
+u64 CLOCK_getus(void);          /* the monotonic microsecond clock */
 void TICK_Start(void);
 void TICK_Stop(void);
 void TICK_Wait(u8 mask);

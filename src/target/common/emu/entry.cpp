@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "config/model.h"
 #include "main.h"
 #include "misc.h"
 #include "target/common/emu/control.h"
@@ -14,6 +15,8 @@
 #include "target/common/emu/emu.h"
 #include "target/common/emu/joystick.h"
 #include "target/common/emu/printf.h"
+#include "target/common/emu/radio_log.h"
+#include "target/common/emu/uinput.h"
 #include "version.h"
 
 namespace {
@@ -54,6 +57,14 @@ constexpr const char HELP[] =
     "  --joystick DEVICE  move the sticks, knobs and switches with a Linux\n"
     "                     joystick (/dev/input/js0); joystick.ini in the\n"
     "                     filesystem root changes its assignment.\n"
+    "  --radio-clock ms|real  the unit of the protocols' delays: a millisecond\n"
+    "                     (ms, the default) or a microsecond of the handset\n"
+    "                     clock (real: the radio at its on-air pace, and a\n"
+    "                     USB HID model is the joystick \"Velmora VODU-10\")\n"
+    "  --radio-log FILE   the radio traffic to FILE instead of standard output,\n"
+    "                     a line per chip operation: microseconds since the\n"
+    "                     start, chip, operation, its values as hex bytes\n"
+    "  --radio-log-filter NAMES  only these chips or operations (a,b,...)\n"
     "  --help             show this text and end.\n"
     "  --version          show the firmware's version (as the About page shows\n"
     "                     it) and end.\n"
@@ -66,6 +77,9 @@ struct Options {
     const char *root = nullptr;
     const char *control = nullptr;
     const char *joystick = nullptr;
+    const char *radio_clock = nullptr;
+    const char *radio_log = nullptr;
+    const char *radio_log_filter = nullptr;
     bool help = false;
     bool version = false;
 };
@@ -80,6 +94,9 @@ constexpr ValueOption VALUE_OPTIONS[] = {
     {"--root", &Options::root, "a folder"},
     {"--control", &Options::control, "a path"},
     {"--joystick", &Options::joystick, "a device"},
+    {"--radio-clock", &Options::radio_clock, "ms or real"},
+    {"--radio-log", &Options::radio_log, "a file"},
+    {"--radio-log-filter", &Options::radio_log_filter, "chip or operation names"},
 };
 
 /* 1 with options filled, or 0 with one line of message. Both "--name
@@ -115,6 +132,40 @@ int parse_options(int argc, char **argv, Options *options, char *message, int le
         }
         options->*found->value = value;
     }
+    return 1;
+}
+
+/* The USB HID model's joystick has an axis per channel of the model. */
+int model_channels(void)
+{
+    return Model.num_channels;
+}
+
+void say_joystick_message(const char *message)
+{
+    fprintf(stderr, "%s: %s\n", PROGRAM, message);
+}
+
+/* The real-time radio's options: 1, or 0 for a bad value (its message on
+   standard error). A log that cannot be written is one message, and the
+   traffic stays on standard output. */
+int use_radio_options(const Options &options)
+{
+    RadioClock clock = RADIO_CLOCK_MS;
+    char text[RADIOLOG_MESSAGE_LEN];
+    if (options.radio_clock && !CLOCK_ParseRadioClock(options.radio_clock, &clock)) {
+        fprintf(stderr, "%s: --radio-clock is ms or real (%s --help lists the options)\n", PROGRAM, PROGRAM);
+        return 0;
+    }
+    if (!RADIOLOG_SetFilter(options.radio_log_filter, text, sizeof text)) {
+        fprintf(stderr, "%s: %s (%s --help lists the options)\n", PROGRAM, text, PROGRAM);
+        return 0;
+    }
+    CLOCK_SetRadioClock(clock);
+    if (options.radio_log && !RADIOLOG_Open(options.radio_log, text, sizeof text))
+        fprintf(stderr, "%s: %s\n", PROGRAM, text);
+    if (clock == RADIO_CLOCK_REAL)
+        HIDJOY_Use(model_channels, say_joystick_message);
     return 1;
 }
 
@@ -163,6 +214,8 @@ int main(int argc, char **argv)
         fprintf(stderr, "%s: the root path is too long\n", PROGRAM);
         return EXIT_USAGE;
     }
+    if (!use_radio_options(options))
+        return EXIT_USAGE;
     if (!options.root && !is_directory(EMU_DEFAULT_ROOT))
         fprintf(stderr, "%s: no filesystem found at %s; starting in USB mode\n", PROGRAM, EMU_DEFAULT_ROOT);
     if (options.control) {

@@ -1,19 +1,21 @@
 /* The USB joystick device of the desktop, which takes every report and
-   sends nothing; and the routing to the current device. */
+   sends nothing (the radio log shows them); and the routing to the current device. */
 #include "protocol/interface.h"
+#include "target/common/emu/radio_log.h"
 
 namespace {
 
 const struct HidDevice *device = &HID_DesktopDevice;
 
-void nothing(void) {}
-void take(s8 *, u8) {}
+void enable(void) { RADIOLOG_Op(RADIO_USB, RADIO_OP_ENABLE, nullptr, 0); }
+void disable(void) { RADIOLOG_Op(RADIO_USB, RADIO_OP_DISABLE, nullptr, 0); }
+void take(s8 *pkt, u8 size) { RADIOLOG_Op(RADIO_USB, RADIO_OP_REPORT, reinterpret_cast<const u8 *>(pkt), size); }
 
 } // namespace
 
 const struct HidDevice HID_DesktopDevice = {
-    .enable = nothing,
-    .disable = nothing,
+    .enable = enable,
+    .disable = disable,
     .write = take,
 };
 

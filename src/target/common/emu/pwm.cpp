@@ -2,6 +2,7 @@
    and the routing to the current output. */
 #include "protocol/interface.h"
 #include "target/common/emu/radio_line.h"
+#include "target/common/emu/radio_log.h"
 
 namespace {
 
@@ -9,8 +10,28 @@ const struct PulseOutput *output = &PWM_DesktopOutput;
 
 void nothing(void) {}
 
+/* The log's line holds the 16-bit values, high byte first: the notch,
+   then each period. */
+void log_train(u16 low_time, volatile u16 *pulses)
+{
+    constexpr int MOST = 64;
+    u8 bytes[2 * (1 + MOST)];
+    int n = 0;
+    bytes[n++] = static_cast<u8>(low_time >> 8);
+    bytes[n++] = static_cast<u8>(low_time);
+    for (volatile u16 *p = pulses; *p && n < 2 * (1 + MOST); p++) {
+        bytes[n++] = static_cast<u8>(*p >> 8);
+        bytes[n++] = static_cast<u8>(*p);
+    }
+    RADIOLOG_Op(RADIO_PPM, RADIO_OP_TRAIN, bytes, n);
+}
+
 void enable(u16 low_time, volatile u16 *pulses)
 {
+    if (RADIOLOG_IsOpen()) {
+        log_train(low_time, pulses);
+        return;
+    }
     RadioLine line = {};
     RADIO_LineAdd(&line, "PPM: low=%d ", low_time);
     for (volatile u16 *p = pulses; *p; p++)

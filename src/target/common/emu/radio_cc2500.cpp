@@ -4,18 +4,23 @@
 
 #include "protocol/interface.h"
 #include "target/common/emu/radio_line.h"
+#include "target/common/emu/radio_log.h"
 
 namespace {
 
 const struct CC2500Chip *chip = &CC2500_DesktopChip;
 
-void reset(void) {}
-void write_reg(u8, u8) {}
+constexpr RadioChip CC2500 = RADIO_CC2500;
+
+void reset(void) { RADIOLOG_Op(CC2500, RADIO_OP_RESET, nullptr, 0); }
+void write_reg(u8 address, u8 data) { RADIOLOG_Op2(CC2500, RADIO_OP_REGISTER, address, data); }
 u8 read_reg(u8) { return 0; }
-void strobe(u8) {}
+void strobe(u8 state) { RADIOLOG_Op1(CC2500, RADIO_OP_STROBE, state); }
 
 void write_data(u8 *dpbuffer, u8 len)
 {
+    if (RADIOLOG_Op(CC2500, RADIO_OP_PACKET, dpbuffer, len))
+        return;
     RadioLine line = {};
     RADIO_LineAddBytes(&line, " %02x", dpbuffer, len, false);
     RADIO_LineEnd(&line);

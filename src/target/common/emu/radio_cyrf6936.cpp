@@ -7,6 +7,7 @@
 #include "protocol/cyrf6936.h"
 #include "protocol/interface.h"
 #include "target/common/emu/radio_line.h"
+#include "target/common/emu/radio_log.h"
 
 namespace {
 
@@ -22,35 +23,52 @@ constexpr int LAST_CHANNEL = 80;
 
 const struct Cyrf6936Chip *chip = &CYRF_DesktopChip;
 
+constexpr RadioChip CYRF = RADIO_CYRF6936;
+
 void nothing(void) {}
+
+void reset(void)
+{
+    RADIOLOG_Op(CYRF, RADIO_OP_RESET, nullptr, 0);
+}
 
 void get_mfg_data(u8 *data)
 {
     memcpy(data, mfg_id.data(), mfg_id.size());
 }
 
-void write_register(u8, u8) {}
+void write_register(u8 addr, u8 data)
+{
+    RADIOLOG_Op2(CYRF, RADIO_OP_REGISTER, addr, data);
+}
 
 u8 read_register(u8 addr)
 {
     if (addr != CYRF_04_TX_IRQ_STATUS)
         return 0;
-    tfp_printf("Transmit successful\n");
+    if (!RADIOLOG_Op1(CYRF, RADIO_OP_TXSTATUS, TX_IRQ_STATUS))
+        tfp_printf("Transmit successful\n");
     return TX_IRQ_STATUS;
 }
 
 void config_rx_tx(u32 tx_rx)
 {
+    if (RADIOLOG_Op1(CYRF, RADIO_OP_MODE, tx_rx ? 1 : 0))
+        return;
     tfp_printf("Switching to %s mode\n", tx_rx ? "transmit" : "receive");
 }
 
 void config_rf_channel(u8 ch)
 {
+    if (RADIOLOG_Op1(CYRF, RADIO_OP_CHANNEL, ch))
+        return;
     tfp_printf("Changed channel to %02x\n", ch);
 }
 
 void config_crc_seed(u16 crc)
 {
+    if (RADIOLOG_Op2(CYRF, RADIO_OP_CRC, static_cast<u8>(crc & 0xFF), static_cast<u8>(crc >> 8)))
+        return;
     tfp_printf("CRC: LSB=%02x MSB=%02x\n", crc & 0xFF, crc >> 8);
 }
 
@@ -64,21 +82,31 @@ void print_code(const char *head, const u8 *code, u8 len)
 
 void config_sop_code(const u8 *sopcodes)
 {
+    if (RADIOLOG_Op(CYRF, RADIO_OP_SOP, sopcodes, SOP_CODE_SIZE))
+        return;
     print_code("SOPCode:", sopcodes, SOP_CODE_SIZE);
 }
 
 void config_data_code(const u8 *datacodes, u8 len)
 {
+    if (RADIOLOG_Op(CYRF, RADIO_OP_DATACODE, datacodes, len))
+        return;
     print_code("DATACode:", datacodes, len);
 }
 
 void write_preamble(u32 preamble)
 {
+    const u8 bytes[3] = {static_cast<u8>(preamble & 0xFF), static_cast<u8>((preamble >> 8) & 0xFF),
+                         static_cast<u8>((preamble >> 16) & 0xFF)};
+    if (RADIOLOG_Op(CYRF, RADIO_OP_PREAMBLE, bytes, 3))
+        return;
     tfp_printf("Preamble: %02x %02x %02x\n", preamble & 0xFF, (preamble >> 8) & 0xFF, (preamble >> 16) & 0xFF);
 }
 
 void write_data_packet_len(const u8 *data, u8 len)
 {
+    if (RADIOLOG_Op(CYRF, RADIO_OP_PACKET, data, len))
+        return;
     RadioLine line = {};
     RADIO_LineAddBytes(&line, "%02x ", data, len, false);
     RADIO_LineEnd(&line);
@@ -93,6 +121,8 @@ u8 read_rssi(u32)
 
 void set_power(u8 power)
 {
+    if (RADIOLOG_Op1(CYRF, RADIO_OP_POWER, power))
+        return;
     tfp_printf("Set Tx Power to %s\n", RADIO_PowerName(power));
 }
 
@@ -117,7 +147,7 @@ void find_best_channels(u8 *channels, u8 len, u8 minspace, u8 min, u8 max)
 } // namespace
 
 const struct Cyrf6936Chip CYRF_DesktopChip = {
-    .reset = nothing,
+    .reset = reset,
     .initialize = nothing,
     .get_mfg_data = get_mfg_data,
     .write_register = write_register,

@@ -74,6 +74,13 @@ void TICK_Sleep(void)
     sigprocmask(SIG_SETMASK, &saved, nullptr);
 }
 
+u64 CLOCK_getus(void)
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<u64>(now.tv_sec) * 1000000u + static_cast<u64>(now.tv_nsec) / 1000u;
+}
+
 u32 CLOCK_getms(void)
 {
     struct timespec now;
