@@ -22,7 +22,7 @@ namespace {
    event and exit may be none. */
 constexpr std::array<page, PAGEID_LAST> page_table = {{
 #define NONE nullptr
-#define PAGE(id, name, init_fn, event_fn, exit_fn) {init_fn, event_fn, exit_fn, PAGE_NAMES[PAGEID_##id]},
+#define PAGE(id, name, init_fn, event_fn, exit_fn, menu) {init_fn, event_fn, exit_fn, PAGE_NAMES[PAGEID_##id]},
 #include "pages/common/page_table.h"
 #undef PAGE
 #undef NONE

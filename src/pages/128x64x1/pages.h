@@ -81,7 +81,7 @@ int PAGE_TelemStateCheck(char *str, int strlen);
    every row of the page table. An empty slot (NONE) declares
    no_entry_point, which nothing defines or calls. */
 #define NONE no_entry_point
-#define PAGE(id, name, init_fn, event_fn, exit_fn) \
+#define PAGE(id, name, init_fn, event_fn, exit_fn, menu) \
     void init_fn(int page);                                 \
     void event_fn(void);                                    \
     void exit_fn(void);

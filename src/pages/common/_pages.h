@@ -7,7 +7,7 @@
 
 /* The page numbers, PAGEID_<id> for each row of the page table. */
 enum PageID {
-#define PAGE(id, name, init_fn, event_fn, exit_fn) PAGEID_##id,
+#define PAGE(id, name, init_fn, event_fn, exit_fn, menu) PAGEID_##id,
 #include "pages/common/page_table.h"
 #undef PAGE
     PAGEID_LAST,
@@ -17,7 +17,7 @@ static_assert(PAGEID_MAIN == 0 && PAGEID_SPLASH == 26, "page numbering");
 
 /* The untranslated names of the pages, by page number (the menu has none). */
 inline constexpr std::array<const char *, PAGEID_LAST> PAGE_NAMES = {
-#define PAGE(id, name, init_fn, event_fn, exit_fn) name,
+#define PAGE(id, name, init_fn, event_fn, exit_fn, menu) name,
 #include "pages/common/page_table.h"
 #undef PAGE
 };
