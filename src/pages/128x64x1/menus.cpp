@@ -1,5 +1,5 @@
-/* The menu page: the main menu and its two sub-menus from one table, each
-   reopening at the row it was left on. */
+/* The menu page: the main menu and its two sub-menus, listed from the
+   page table's menu rows, each reopening at the row it was left on. */
 #include <array>
 #include <cstdint>
 
@@ -31,36 +31,108 @@ struct menu_pages {
     u8 pagepos;
 };
 
-/* The rows; a row's own name is shown through _tr. */
-constexpr std::array<menu_pages, 25> menus = {{
+constexpr int NUM_SUBMENUS = 2;
+
+/* The main menu's rows for its sub-menus, its first places; a row's own
+   name is shown through _tr. */
+constexpr std::array<menu_pages, NUM_SUBMENUS> submenu_rows = {{
     {PAGEID_MENU, "Model menu", 0, 0, MIXER_ALL, 1},
     {PAGEID_MENU, "Transmitter menu", 0, 1, MIXER_ALL, 17},
-    {PAGEID_USB, nullptr, 0, 0, MIXER_ALL, 0},
-    {PAGEID_ABOUT, nullptr, 0, 1, MIXER_ALL, AS_BEFORE},
-    {PAGEID_MODEL, nullptr, 1, 0, MIXER_ALL, AS_BEFORE},
-    {PAGEID_MIXER, nullptr, 1, 0, MIXER_ADVANCED, 0},
-    {PAGEID_REVERSE, nullptr, 1, 0, MIXER_STANDARD, AS_BEFORE},
-    {PAGEID_DREXP, nullptr, 1, 0, MIXER_STANDARD, AS_BEFORE},
-    {PAGEID_SUBTRIM, nullptr, 1, 0, MIXER_STANDARD, AS_BEFORE},
-    {PAGEID_TRAVELADJ, nullptr, 1, 0, MIXER_STANDARD, AS_BEFORE},
-    {PAGEID_THROCURVES, nullptr, 1, 0, MIXER_STANDARD, AS_BEFORE},
-    {PAGEID_PITCURVES, nullptr, 1, 0, MIXER_STANDARD, AS_BEFORE},
-    {PAGEID_THROHOLD, nullptr, 1, 0, MIXER_STANDARD, AS_BEFORE},
-    {PAGEID_GYROSENSE, nullptr, 1, 0, MIXER_STANDARD, AS_BEFORE},
-    {PAGEID_SWASH, nullptr, 1, 0, MIXER_STANDARD, AS_BEFORE},
-    {PAGEID_FAILSAFE, nullptr, 1, 0, MIXER_STANDARD, AS_BEFORE},
-    {PAGEID_SWITCHASSIGN, nullptr, 1, 0, MIXER_STANDARD, AS_BEFORE},
-    {PAGEID_TIMER, nullptr, 1, 0, MIXER_ALL, AS_BEFORE},
-    {PAGEID_TELEMCFG, nullptr, 1, 0, MIXER_ALL, AS_BEFORE},
-    {PAGEID_TRIM, nullptr, 1, 0, MIXER_ADVANCED, AS_BEFORE},
-    {PAGEID_DATALOG, nullptr, 1, 0, MIXER_ALL, AS_BEFORE},
-    {PAGEID_MAINCFG, nullptr, 1, 0, MIXER_ALL, AS_BEFORE},
-    {PAGEID_TXCFG, nullptr, 1, 1, MIXER_ALL, AS_BEFORE},
-    {PAGEID_CHANMON, nullptr, 1, 1, MIXER_ALL, AS_BEFORE},
-    {PAGEID_TELEMMON, nullptr, 1, 1, MIXER_ALL, AS_BEFORE},
 }};
 
-constexpr int NUM_SUBMENUS = 2;
+/* Where a page is listed, as its row of the page table says: its menu row
+   without the page, and its place among the rows of its menu. */
+struct menu_place {
+    u8 listed;
+    u8 menu_depth;
+    u8 menu_num;
+    u8 place;
+    MixerMode mixer_mode;
+    u8 pagepos;
+};
+
+/* by page number */
+constexpr std::array<menu_place, PAGEID_LAST> page_places = {{
+#define NO_MENU menu_place{}
+#define IN_MENU(depth, num, place, mode, start) menu_place{1, depth, num, place, mode, start}
+#define PAGE(id, name, init_fn, event_fn, exit_fn, menu) menu,
+#include "pages/common/page_table.h"
+#undef PAGE
+#undef IN_MENU
+#undef NO_MENU
+}};
+
+/* The menu a page is listed in: 0 the main menu, 1 + n sub-menu n. */
+constexpr int menu_of(const menu_place &p)
+{
+    return p.menu_depth == MENUTYPE_MAINMENU ? 0 : 1 + p.menu_num;
+}
+
+/* The rows at a place of a menu (the main menu's first places are its
+   sub-menus). */
+constexpr int rows_at(int menu, int place)
+{
+    int count = menu == 0 && place < NUM_SUBMENUS;
+    for (const menu_place &p : page_places)
+        count += p.listed && menu_of(p) == menu && p.place == place;
+    return count;
+}
+
+constexpr int menu_rows(int menu)
+{
+    int count = menu == 0 ? NUM_SUBMENUS : 0;
+    for (const menu_place &p : page_places)
+        count += p.listed && menu_of(p) == menu;
+    return count;
+}
+
+/* Every listed page is in one of the three menus, and each menu's places
+   are 0, 1, 2, ... taken once each. */
+constexpr bool places_fit(void)
+{
+    for (const menu_place &p : page_places)
+        if (p.listed && (p.menu_depth > MENUTYPE_SUBMENU || menu_of(p) > NUM_SUBMENUS))
+            return false;
+    for (int menu = 0; menu <= NUM_SUBMENUS; menu++)
+        for (int place = 0; place < menu_rows(menu); place++)
+            if (rows_at(menu, place) != 1)
+                return false;
+    return true;
+}
+static_assert(places_fit(), "every listed page has a place of its own in its menu");
+
+constexpr int all_rows(void)
+{
+    int count = 0;
+    for (int menu = 0; menu <= NUM_SUBMENUS; menu++)
+        count += menu_rows(menu);
+    return count;
+}
+
+constexpr int NUM_MENU_ROWS = all_rows();
+
+/* The menu table: the main menu's rows, the model menu's, the transmitter
+   menu's, each menu's in the order of their places. */
+constexpr std::array<menu_pages, NUM_MENU_ROWS> make_menus(void)
+{
+    std::array<menu_pages, NUM_MENU_ROWS> rows{};
+    size_t n = 0;
+    for (int menu = 0; menu <= NUM_SUBMENUS; menu++) {
+        for (int place = 0; place < menu_rows(menu); place++) {
+            if (menu == 0 && place < NUM_SUBMENUS)
+                rows[n++] = submenu_rows[place];
+            for (size_t id = 0; id < page_places.size(); id++) {
+                const menu_place &p = page_places[id];
+                if (p.listed && menu_of(p) == menu && p.place == place)
+                    rows[n++] = {static_cast<PageID>(id), nullptr, p.menu_depth, p.menu_num, p.mixer_mode, p.pagepos};
+            }
+        }
+    }
+    return rows;
+}
+
+constexpr std::array<menu_pages, NUM_MENU_ROWS> menus = make_menus();
+
 constexpr int ROWS_SHOWN = LIST_SHOWN_ROWS;
 /* low 4 bits: the menu type shown; high 4 bits: the sub-menu */
 u8 menu_type_flag;
@@ -182,7 +254,7 @@ void PAGE_MenuInit(int page)
         PAGE_ShowHeader(_tr("Main menu"));
         mp.current_selected = &current_selected[0];
     } else {
-        PAGE_ShowHeader(_tr(menus[shown_submenu()].name));
+        PAGE_ShowHeader(_tr(submenu_rows[shown_submenu()].name));
         mp.current_selected = &current_selected[shown_submenu() + 1];
     }
     labelDesc.style = LABEL_LEFTCENTER;

@@ -18,48 +18,15 @@ LabelDesc labelDesc;
 
 namespace {
 
-/* One row per page id; every page has an init, event and exit may be none. */
+/* One row per page number, from the page table; every page has an init,
+   event and exit may be none. */
 constexpr std::array<page, PAGEID_LAST> page_table = {{
-    {PAGE_MainInit, PAGE_MainEvent, PAGE_MainExit, PAGE_NAMES[PAGEID_MAIN]},
-    {PAGE_MenuInit, nullptr, PAGE_MenuExit, PAGE_NAMES[PAGEID_MENU]},
-    {PAGE_ReverseInit, nullptr, nullptr, PAGE_NAMES[PAGEID_REVERSE]},
-    {PAGE_DrExpInit, PAGE_DrExpEvent, nullptr, PAGE_NAMES[PAGEID_DREXP]},
-    {PAGE_SubtrimInit, nullptr, nullptr, PAGE_NAMES[PAGEID_SUBTRIM]},
-    {PAGE_TravelAdjInit, nullptr, PAGE_TravelAdjExit, PAGE_NAMES[PAGEID_TRAVELADJ]},
-    {PAGE_ThroCurvesInit, PAGE_CurvesEvent, nullptr, PAGE_NAMES[PAGEID_THROCURVES]},
-    {PAGE_PitCurvesInit, PAGE_CurvesEvent, nullptr, PAGE_NAMES[PAGEID_PITCURVES]},
-    {PAGE_ThroHoldInit, nullptr, nullptr, PAGE_NAMES[PAGEID_THROHOLD]},
-    {PAGE_GyroSenseInit, nullptr, nullptr, PAGE_NAMES[PAGEID_GYROSENSE]},
-    {PAGE_SwashInit, nullptr, nullptr, PAGE_NAMES[PAGEID_SWASH]},
-    {PAGE_FailSafeInit, nullptr, nullptr, PAGE_NAMES[PAGEID_FAILSAFE]},
-    {PAGE_SwitchAssignInit, nullptr, nullptr, PAGE_NAMES[PAGEID_SWITCHASSIGN]},
-    {PAGE_MixerInit, PAGE_MixerEvent, PAGE_MixerExit, PAGE_NAMES[PAGEID_MIXER]},
-    {PAGE_ModelInit, PAGE_ModelEvent, PAGE_ModelExit, PAGE_NAMES[PAGEID_MODEL]},
-    {PAGE_TimerInit, PAGE_TimerEvent, PAGE_TimerExit, PAGE_NAMES[PAGEID_TIMER]},
-    {PAGE_SetTimerInit, nullptr, nullptr, PAGE_NAMES[PAGEID_SETTIMER]},
-    {PAGE_TelemconfigInit, PAGE_TelemconfigEvent, PAGE_TelemconfigExit, PAGE_NAMES[PAGEID_TELEMCFG]},
-    {PAGE_TrimInit, PAGE_TrimEvent, PAGE_TrimExit, PAGE_NAMES[PAGEID_TRIM]},
-    {PAGE_DatalogInit, PAGE_DatalogEvent, nullptr, PAGE_NAMES[PAGEID_DATALOG]},
-    {PAGE_MainLayoutInit, PAGE_MainLayoutEvent, PAGE_MainLayoutExit, PAGE_NAMES[PAGEID_MAINCFG]},
-    {PAGE_TxConfigureInit, PAGE_TxConfigureEvent, PAGE_TxConfigureExit, PAGE_NAMES[PAGEID_TXCFG]},
-    {PAGE_TelemtestInit, PAGE_TelemtestEvent, nullptr, PAGE_NAMES[PAGEID_TELEMMON]},
-    {PAGE_ChantestInit, PAGE_ChantestEvent, PAGE_ChantestExit, PAGE_NAMES[PAGEID_CHANMON]},
-    {PAGE_USBInit, PAGE_USBEvent, PAGE_USBExit, PAGE_NAMES[PAGEID_USB]},
-    {PAGE_AboutInit, nullptr, nullptr, PAGE_NAMES[PAGEID_ABOUT]},
-    {PAGE_SplashInit, PAGE_SplashEvent, PAGE_SplashExit, PAGE_NAMES[PAGEID_SPLASH]},
+#define NONE nullptr
+#define PAGE(id, name, init_fn, event_fn, exit_fn, menu) {init_fn, event_fn, exit_fn, PAGE_NAMES[PAGEID_##id]},
+#include "pages/common/page_table.h"
+#undef PAGE
+#undef NONE
 }};
-
-/* Each row names its page's title, so a row out of its place shows here
-   (that each has an init is a test's: under the sanitizers a function's
-   address is no constant). */
-constexpr bool rows_in_order(void)
-{
-    for (size_t id = 0; id < page_table.size(); id++)
-        if (page_table[id].pageName != PAGE_NAMES[id])
-            return false;
-    return true;
-}
-static_assert(rows_in_order(), "every page's row stands at its page number");
 
 /* The six navigation keys the framework sees before the GUI does. */
 constexpr u32 PAGE_KEYS = BUTTON_MASK(BUT_LEFT) | BUTTON_MASK(BUT_RIGHT) | BUTTON_MASK(BUT_DOWN) |

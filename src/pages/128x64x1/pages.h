@@ -77,94 +77,44 @@ int PAGE_IsValid(int page);
 int PAGE_GetStartPage(void);
 int PAGE_TelemStateCheck(char *str, int strlen);
 
-/* The pages of this screen (each in its own module) */
-/* The mixer list and its editors (the event is shared in pages/common) */
-void PAGE_MixerInit(int page);
-void PAGE_MixerEvent(void);
-void PAGE_MixerExit(void);
-/* Forgets the list's remembered position and focus, as at start-up. */
+/* The pages of this screen (each in its own module): the entry points of
+   every row of the page table. An empty slot (NONE) declares
+   no_entry_point, which nothing defines or calls. */
+#define NONE no_entry_point
+#define PAGE(id, name, init_fn, event_fn, exit_fn, menu) \
+    void init_fn(int page);                                 \
+    void event_fn(void);                                    \
+    void exit_fn(void);
+#include "pages/common/page_table.h"
+#undef PAGE
+#undef NONE
+
+/* What else the pages offer */
+/* Forgets the mixer list's remembered position and focus, as at start-up. */
 void PAGE_MixerResetPosition(void);
-void PAGE_MenuInit(int page);
-void PAGE_MenuExit(void);
 /* Forgets the menus' remembered rows, as at start-up. */
 void PAGE_MenuResetPositions(void);
-void PAGE_MainInit(int page);
-void PAGE_MainEvent(void);
-void PAGE_MainExit(void);
-void PAGE_MainLayoutInit(int page);
-void PAGE_MainLayoutEvent(void);
-void PAGE_MainLayoutExit(void);
-void PAGE_USBInit(int page);
-void PAGE_USBEvent(void);
-void PAGE_USBExit(void);
-void PAGE_AboutInit(int page);
-void PAGE_SplashInit(int page);
-void PAGE_SplashEvent(void);
-void PAGE_SplashExit(void);
-void PAGE_TrimInit(int page);
-void PAGE_TrimEvent(void);
-void PAGE_TrimExit(void);
 /* Forgets the trim list's remembered row, as at start-up. */
 void PAGE_TrimResetPosition(void);
-/* The standard mode's throttle and pitch curves and throttle hold */
-void PAGE_ThroCurvesInit(int page);
-void PAGE_PitCurvesInit(int page);
-void PAGE_CurvesEvent(void);
-/* Forgets which curve points were edited by hand, as at start-up. */
+/* Forgets which curve points of the standard mode's throttle and pitch
+   curves were edited by hand, as at start-up. */
 void PAGE_CurvesResetPoints(void);
-void PAGE_ThroHoldInit(int page);
-/* The standard mode's dual rates, gyro gains, swash and switch assignment */
-void PAGE_DrExpInit(int page);
-void PAGE_DrExpEvent(void);
-void PAGE_GyroSenseInit(int page);
-void PAGE_SwashInit(int page);
-void PAGE_SwitchAssignInit(int page);
-/* The standard mode's per-channel reverse, subtrim, fail-safe and travel */
-void PAGE_ReverseInit(int page);
-void PAGE_SubtrimInit(int page);
-void PAGE_FailSafeInit(int page);
-void PAGE_TravelAdjInit(int page);
-void PAGE_TravelAdjExit(void);
 /* Forgets the travel adjust page's remembered row, as at start-up. */
 void PAGE_TravelAdjResetPosition(void);
-/* The telemetry alarms of the model */
-void PAGE_TelemconfigInit(int page);
-void PAGE_TelemconfigEvent(void);
-void PAGE_TelemconfigExit(void);
-/* Forgets the alarm list's remembered row, as at start-up. */
+/* Forgets the telemetry alarm list's remembered row, as at start-up. */
 void PAGE_TelemconfigResetPosition(void);
-/* The telemetry monitor: the received values, with a second screen for GPS */
-void PAGE_TelemtestInit(int page);
-void PAGE_TelemtestEvent(void);
+/* The telemetry monitor's modal hook: nothing to do on this screen. */
 void PAGE_TelemtestModal(void);
-/* Forgets the monitor's remembered screen (the basic one again), as at start-up. */
+/* Forgets the telemetry monitor's remembered screen (the basic one again), as at start-up. */
 void PAGE_TelemtestResetScreen(void);
-/* The channel monitor: output channels or raw inputs as bars */
-void PAGE_ChantestInit(int page);
-void PAGE_ChantestEvent(void);
-void PAGE_ChantestExit(void);
-/* Forgets the monitor's remembered view (the channels again), as at start-up. */
+/* Forgets the channel monitor's remembered view (the channels again), as at start-up. */
 void PAGE_ChantestResetView(void);
-/* The model's four timers, and the setting of a permanent timer's value */
-void PAGE_TimerInit(int page);
-void PAGE_TimerEvent(void);
-void PAGE_TimerExit(void);
 /* Forgets the timer list's remembered row, as at start-up. */
 void PAGE_TimerResetPosition(void);
-void PAGE_SetTimerInit(int index);
-/* The data-log settings of the model and the space left in the log */
-void PAGE_DatalogInit(int page);
-void PAGE_DatalogEvent(void);
-/* The transmitter settings and the stick calibration */
-void PAGE_TxConfigureInit(int page);
-void PAGE_TxConfigureEvent(void);
-void PAGE_TxConfigureExit(void);
-/* Forgets the remembered row and the last volume played, as at start-up. */
+/* Forgets the transmitter configuration's remembered row and the last
+   volume played, as at start-up. */
 void PAGE_TxConfigureReset(void);
-/* The model setup page and its helicopter swash, protocol options and trainer sub-pages */
-void PAGE_ModelInit(int page);
-void PAGE_ModelEvent(void);
-void PAGE_ModelExit(void);
+/* The model setup page's helicopter swash, protocol options and trainer sub-pages */
 void MODELPAGE_Config(void);
 void MODELPROTO_Config(void);
 void MODELTRAIN_Config(void);
