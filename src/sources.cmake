@@ -152,6 +152,9 @@ set(VELMORA_EMU_SOURCES
   target/common/emu/readout.cpp
   target/common/emu/replace.cpp
   target/common/emu/sound.cpp
+  target/common/emu/sound_wav.cpp
+  target/common/emu/tone.cpp
+  target/common/emu/wav_file.cpp
 
   target/zud_orov10/channels.cpp
   target/zud_orov10/lcd.cpp

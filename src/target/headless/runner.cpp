@@ -21,6 +21,8 @@
 #include "target/common/emu/control_pace.h"
 #include "target/common/emu/emu.h"
 #include "target/common/emu/printf.h"
+#include "target/common/emu/sound.h"
+#include "target/common/emu/sound_wav.h"
 
 namespace {
 
@@ -74,6 +76,10 @@ constexpr const char USAGE[] =
     "  --script FILE  the script, one command a line ('-': standard input);\n"
     "                 'wait MS' lets MS handset milliseconds pass; snapshot files\n"
     "                 are relative to the directory the runner was started in\n"
+    "  --sound FILE.wav  write what the buzzer sounds into FILE.wav, timed on the\n"
+    "                 handset clock (a minute of tunes renders in milliseconds);\n"
+    "                 'none' or 'auto' (the default): silent, the runner's clock\n"
+    "                 not being the desktop's\n"
     "  --help         this text\n"
     "\n"
     "At the end of a script without 'quit' the runner ends without powering off\n"
@@ -317,6 +323,22 @@ bool is_directory(const char *path)
     return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+/* The --sound option: 1 when it is one, 0 for junk. A file that cannot be
+   written is one message, and the run goes on silent. */
+int check_sound(const char *value, SoundChoice *choice)
+{
+    return value && SOUND_ParseChoice(value, choice);
+}
+
+void open_sound(const char *value, SoundChoice choice)
+{
+    if (choice != SOUND_CHOICE_FILE)
+        return;
+    char text[SOUNDWAV_MESSAGE_LEN];
+    if (!SOUNDWAV_Open(value, text, sizeof text))
+        message(text);
+}
+
 int usage_error(FILE *err, const char *text, const char *arg)
 {
     char shown[ESCAPED_SIZE(64)];
@@ -425,6 +447,7 @@ int RUNNER_End(void)
     PAGE_SetModal(0);
     GUI_RemoveAllObjects();
     BUTTON_Init();
+    SOUND_CloseOutput();
     flush_pending();
     fflush(run.err);
     run.active = false;
@@ -438,7 +461,8 @@ int RUNNER_End(void)
 
 int RUNNER_Main(int argc, char *const argv[], FILE *in, FILE *out, FILE *err)
 {
-    const char *root = nullptr, *script_path = nullptr;
+    const char *root = nullptr, *script_path = nullptr, *sound = nullptr;
+    SoundChoice sound_choice = SOUND_CHOICE_NONE;
     for (int i = 1; i < argc; i++) {
         const char *value = nullptr;
         if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) {
@@ -453,6 +477,10 @@ int RUNNER_Main(int argc, char *const argv[], FILE *in, FILE *out, FILE *err)
             if (!value)
                 return usage_error(err, "--script needs a file", nullptr);
             script_path = value;
+        } else if (option_value("--sound", argc, argv, &i, &value)) {
+            if (!check_sound(value, &sound_choice))
+                return usage_error(err, "--sound takes auto, none or a file ending in .wav", nullptr);
+            sound = value;
         } else {
             return usage_error(err, "unknown option ", argv[i]);
         }
@@ -467,7 +495,10 @@ int RUNNER_Main(int argc, char *const argv[], FILE *in, FILE *out, FILE *err)
             fclose(script);
         return usage_error(err, "cannot read the script ", script_path);
     }
+    run.err = err;
+    open_sound(sound, sound_choice);
     if (!RUNNER_Start(root, out, err)) {
+        SOUND_CloseOutput();
         if (script != in)
             fclose(script);
         return RUNNER_USAGE;

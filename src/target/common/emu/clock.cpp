@@ -5,6 +5,7 @@
 #include "config/tx.h"
 #include "target.h"
 #include "target/common/emu/emu.h"
+#include "target/common/emu/sound.h"
 
 std::atomic<u8> priority_ready;
 
@@ -114,7 +115,8 @@ void CLOCK_WaitTick(void)
 }
 
 /* One tick: the protocol timer, then the mixer every 5 ms, then the
-   100 ms flag. Each deadline advances from its previous value. */
+   100 ms flag, then the buzzer's note timer. Each deadline advances from
+   its previous value. */
 void ALARMhandler(void)
 {
     const u32 now = CLOCK_getms();
@@ -135,5 +137,6 @@ void ALARMhandler(void)
         priority_ready.fetch_or(2);
         msec_cbtime[LOW_PRIORITY] = msec_cbtime[LOW_PRIORITY] + LOW_PERIOD;
     }
+    SOUND_Tick(now);
     in_tick = 0;
 }
