@@ -169,6 +169,13 @@ set(VELMORA_EMU_SOURCES
   target/common/emu/telem_inject.cpp
 )
 
+# The desktop's sound system and game controllers, through SDL: linked by
+# the window program and the tests of these (not by the runner).
+set(VELMORA_SDL_SOURCES
+  target/common/emu/sdl_setup.cpp
+  target/common/emu/sound_live.cpp
+)
+
 # The window platform: the FLTK window and the tick of the desktop's clock;
 # and the window program's entry point.
 set(VELMORA_WINDOW_SOURCES
@@ -191,6 +198,6 @@ set(VELMORA_RUNNER_MAIN_SOURCES
   target/headless/runner_main.cpp
 )
 
-foreach(list FW EMU WINDOW WINDOW_MAIN HEADLESS RUNNER RUNNER_MAIN)
+foreach(list FW EMU SDL WINDOW WINDOW_MAIN HEADLESS RUNNER RUNNER_MAIN)
   list(TRANSFORM VELMORA_${list}_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 endforeach()

@@ -4,13 +4,14 @@
 #ifndef VELMORA_WAV_NOTES_H
 #define VELMORA_WAV_NOTES_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
-
-#include "scratch.h"
 
 struct WavSound {
     bool ok = false;        /* a 16-bit mono PCM file */
@@ -31,7 +32,8 @@ inline unsigned wav_le(const std::string &d, size_t at, int bytes)
 inline WavSound read_wav(const std::string &path)
 {
     WavSound wav;
-    const std::string d = read_file(path);
+    std::ifstream in(path, std::ios::binary);
+    const std::string d{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (d.size() < 12 || d.compare(0, 4, "RIFF") != 0 || d.compare(8, 4, "WAVE") != 0)
         return wav;
     bool format = false;

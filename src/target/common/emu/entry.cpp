@@ -14,6 +14,9 @@
 #include "target/common/emu/emu.h"
 #include "target/common/emu/joystick.h"
 #include "target/common/emu/printf.h"
+#include "target/common/emu/sound.h"
+#include "target/common/emu/sound_live.h"
+#include "target/common/emu/sound_wav.h"
 
 namespace {
 
@@ -22,7 +25,8 @@ constexpr const char PROGRAM[] = "emu_zud_orov10";
 constexpr int OPTION_SHOWN = 60;  /* characters of an unknown option in its message */
 
 constexpr const char HELP[] =
-    "Usage: emu_zud_orov10 [--root DIR] [--control PATH] [--joystick DEVICE] [--help]\n"
+    "Usage: emu_zud_orov10 [--root DIR] [--control PATH] [--joystick DEVICE] [--sound auto|none|FILE.wav]\n"
+    "                      [--help]\n"
     "The VODU-10 handset in a window, on the files of a filesystem root.\n"
     "\n"
     "  --root DIR         the filesystem root, the folder of tx.ini and models/\n"
@@ -53,6 +57,9 @@ constexpr const char HELP[] =
     "  --joystick DEVICE  move the sticks, knobs and switches with a Linux\n"
     "                     joystick (/dev/input/js0); joystick.ini in the\n"
     "                     filesystem root changes its assignment.\n"
+    "  --sound WHERE      the buzzer: auto (the default) the desktop's sound,\n"
+    "                     none silent, FILE.wav written into that file, timed on\n"
+    "                     the handset clock.\n"
     "  --help             show this text and end.\n"
     "Relative paths are taken from the directory the program was started in.\n"
     "SIGTERM, SIGINT and SIGHUP power off as the power key does, saving what\n"
@@ -63,6 +70,7 @@ struct Options {
     const char *root = nullptr;
     const char *control = nullptr;
     const char *joystick = nullptr;
+    const char *sound = "auto";
     bool help = false;
 };
 
@@ -76,7 +84,32 @@ constexpr ValueOption VALUE_OPTIONS[] = {
     {"--root", &Options::root, "a folder"},
     {"--control", &Options::control, "a path"},
     {"--joystick", &Options::joystick, "a device"},
+    {"--sound", &Options::sound, "auto, none or a file ending in .wav"},
 };
+
+/* 1 when the options' values are ones they take, or 0 with a message. */
+int check_values(const Options *options, char *message, int len)
+{
+    SoundChoice choice;
+    if (!SOUND_ParseChoice(options->sound, &choice)) {
+        tfp_snprintf(message, len, "%s: --sound takes auto, none or a file ending in .wav", PROGRAM);
+        return 0;
+    }
+    return 1;
+}
+
+/* The buzzer's output: the desktop's sound or a file; without either, one
+   message and the handset goes on silent. */
+void start_sound(const char *sound)
+{
+    SoundChoice choice = SOUND_CHOICE_NONE;
+    SOUND_ParseChoice(sound, &choice);
+    char message[std::max(SOUNDLIVE_MESSAGE_LEN, SOUNDWAV_MESSAGE_LEN)];
+    if (choice == SOUND_CHOICE_FILE && !SOUNDWAV_Open(sound, message, sizeof message))
+        fprintf(stderr, "%s\n", message);
+    if (choice == SOUND_CHOICE_AUTO && !SOUNDLIVE_Open(message, sizeof message))
+        fprintf(stderr, "%s\n", message);
+}
 
 /* 1 with options filled, or 0 with one line of message. Both "--name
    VALUE" and "--name=VALUE" are taken. */
@@ -107,7 +140,7 @@ int parse_options(int argc, char **argv, Options *options, char *message, int le
         }
         options->*found->value = value;
     }
-    return 1;
+    return check_values(options, message, len);
 }
 
 bool is_directory(const char *path)
@@ -156,6 +189,8 @@ int main(int argc, char **argv)
     }
     if (options.joystick && !JOYSTICK_Open(options.joystick, message, sizeof message))
         fprintf(stderr, "%s\n", message);
+
+    start_sound(options.sound);
 
     EMU_CatchStopSignals();
     MAIN_Startup();
