@@ -172,6 +172,7 @@ set(VELMORA_EMU_SOURCES
 # The desktop's sound system and game controllers, through SDL: linked by
 # the window program and the tests of these (not by the runner).
 set(VELMORA_SDL_SOURCES
+  target/common/emu/gamepad.cpp
   target/common/emu/sdl_setup.cpp
   target/common/emu/sound_live.cpp
 )

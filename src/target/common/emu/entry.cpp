@@ -12,6 +12,7 @@
 #include "target/common/emu/control.h"
 #include "target/common/emu/control_channel.h"
 #include "target/common/emu/emu.h"
+#include "target/common/emu/gamepad.h"
 #include "target/common/emu/joystick.h"
 #include "target/common/emu/printf.h"
 #include "target/common/emu/sound.h"
@@ -26,7 +27,7 @@ constexpr int OPTION_SHOWN = 60;  /* characters of an unknown option in its mess
 
 constexpr const char HELP[] =
     "Usage: emu_zud_orov10 [--root DIR] [--control PATH] [--joystick DEVICE] [--sound auto|none|FILE.wav]\n"
-    "                      [--help]\n"
+    "                      [--gamepad [N|NAME]] [--help]\n"
     "The VODU-10 handset in a window, on the files of a filesystem root.\n"
     "\n"
     "  --root DIR         the filesystem root, the folder of tx.ini and models/\n"
@@ -60,6 +61,12 @@ constexpr const char HELP[] =
     "  --sound WHERE      the buzzer: auto (the default) the desktop's sound,\n"
     "                     none silent, FILE.wav written into that file, timed on\n"
     "                     the handset clock.\n"
+    "  --gamepad [N|NAME] move the sticks and switches with a game controller:\n"
+    "                     the first one, SDL's device N or the one whose name\n"
+    "                     holds NAME; taken when it is plugged in, let go when\n"
+    "                     pulled out; it rumbles with the handset's vibration.\n"
+    "                     joystick.ini's [gamepad_axes] and [gamepad_buttons]\n"
+    "                     assign its named axes and buttons.\n"
     "  --help             show this text and end.\n"
     "Relative paths are taken from the directory the program was started in.\n"
     "SIGTERM, SIGINT and SIGHUP power off as the power key does, saving what\n"
@@ -71,6 +78,7 @@ struct Options {
     const char *control = nullptr;
     const char *joystick = nullptr;
     const char *sound = "auto";
+    const char *gamepad = nullptr;  /* "" for the first controller */
     bool help = false;
 };
 
@@ -86,6 +94,32 @@ constexpr ValueOption VALUE_OPTIONS[] = {
     {"--joystick", &Options::joystick, "a device"},
     {"--sound", &Options::sound, "auto, none or a file ending in .wav"},
 };
+
+/* --gamepad with its value left out ("--gamepad" before another option or
+   last), or with it given: 1 when arg is that option. */
+int gamepad_option(int argc, char **argv, int *i, Options *options)
+{
+    constexpr char NAME[] = "--gamepad";
+    const char *arg = argv[*i];
+    const size_t n = sizeof NAME - 1;
+    if (strncmp(arg, NAME, n) != 0 || (arg[n] != '\0' && arg[n] != '='))
+        return 0;
+    if (arg[n] == '=')
+        options->gamepad = arg + n + 1;
+    else if (*i + 1 < argc && argv[*i + 1][0] != '-')
+        options->gamepad = argv[++*i];
+    else
+        options->gamepad = "";
+    return 1;
+}
+
+/* The game controller, waited for when none is plugged in yet. */
+void start_gamepad(const char *which)
+{
+    char message[GAMEPAD_MESSAGE_LEN];
+    if (which && (!GAMEPAD_Open(which, message, sizeof message) || !GAMEPAD_IsOpen()))
+        fprintf(stderr, "%s\n", message);
+}
 
 /* 1 when the options' values are ones they take, or 0 with a message. */
 int check_values(const Options *options, char *message, int len)
@@ -121,6 +155,8 @@ int parse_options(int argc, char **argv, Options *options, char *message, int le
             options->help = true;
             continue;
         }
+        if (gamepad_option(argc, argv, &i, options))
+            continue;
         const ValueOption *found = nullptr;
         const char *value = nullptr;
         for (const ValueOption &option : VALUE_OPTIONS) {
@@ -191,10 +227,16 @@ int main(int argc, char **argv)
         fprintf(stderr, "%s\n", message);
 
     start_sound(options.sound);
+    start_gamepad(options.gamepad);
 
     EMU_CatchStopSignals();
     MAIN_Startup();
     if (JOYSTICK_IsOpen() && !JOYSTICK_ReadMapping(message, sizeof message))
         fprintf(stderr, "%s\n", message);
+    if (options.gamepad) {
+        char pad_message[GAMEPAD_MESSAGE_LEN];
+        if (!GAMEPAD_ReadMapping(pad_message, sizeof pad_message))
+            fprintf(stderr, "%s\n", pad_message);
+    }
     MAIN_Run();
 }
