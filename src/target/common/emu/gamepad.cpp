@@ -184,6 +184,7 @@ void follow_vibration(void)
     const u32 now = SDL_GetTicks();
     if (vibrate == pad.rumbling && !(vibrate && now - pad.rumble_at >= RUMBLE_RENEW_MS))
         return;
+    SdlThreadGuard guard;  /* a controller's driver may start a thread to rumble */
     SDL_GameControllerRumble(pad.controller, vibrate ? RUMBLE_STRENGTH : 0, vibrate ? RUMBLE_STRENGTH : 0,
                              vibrate ? RUMBLE_LONGEST_MS : 0);
     pad.rumbling = vibrate;
@@ -290,8 +291,12 @@ void GAMEPAD_Poll(void)
     if (!pad.running)
         return;
     static SDL_Event batch[EVENTS_PER_POLL];
-    SDL_PumpEvents();
-    const int n = SDL_PeepEvents(batch, EVENTS_PER_POLL, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    int n;
+    {
+        SdlThreadGuard guard;  /* a controller found may start a thread */
+        SDL_PumpEvents();
+        n = SDL_PeepEvents(batch, EVENTS_PER_POLL, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
     int removed_at = -1;
     for (int i = 0; i < n && removed_at < 0; i++)
         if (batch[i].type == SDL_CONTROLLERDEVICEREMOVED && pad.controller && batch[i].cdevice.which == pad.id)
