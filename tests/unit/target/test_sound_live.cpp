@@ -103,19 +103,35 @@ TEST_F(SoundLive, ToneReachesTheDeviceAtItsPitch)
     EXPECT_NEAR(notes[0].peak, 8000, 400) << "half volume, half the amplitude";
 }
 
-TEST_F(SoundLive, NoSoundSystemIsOneMessage)
+/* No sound system (a driver that does not start) and no device (SDL's
+   file driver on a file it cannot make) alike: one message, silence. */
+TEST_F(SoundLive, NoSoundSystemOrDeviceIsOneMessage)
 {
-    setenv("SDL_AUDIODRIVER", "velmora-none", 1);
-    char message[SOUNDLIVE_MESSAGE_LEN] = "";
-    EXPECT_FALSE(SOUNDLIVE_Open(message, sizeof message));
-    EXPECT_NE(std::string(message).find("going on without sound"), std::string::npos) << message;
-    EXPECT_EQ(std::string(message).find('\n'), std::string::npos);
-    EXPECT_FALSE(SOUNDLIVE_DeviceOpen());
-    /* the handset sounds on, silent */
-    SOUND_SetFrequency(1000, 100);
-    SOUND_Start(50, nullptr);
-    SOUND_Service();
-    EXPECT_EQ(HEADLESS_TakeOutput(), "beep\n");
+    struct Case {
+        const char *driver;
+        const char *file;
+        const char *said;
+    };
+    const Case cases[] = {{"velmora-none", nullptr, "Sound: no sound system ("},
+                          {"disk", "/velmora-none/device.raw", "Sound: no sound device ("}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.driver);
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        if (c.file)
+            setenv("SDL_DISKAUDIOFILE", c.file, 1);
+        char message[SOUNDLIVE_MESSAGE_LEN] = "";
+        EXPECT_FALSE(SOUNDLIVE_Open(message, sizeof message));
+        EXPECT_EQ(std::string(message).rfind(c.said, 0), 0u) << message;
+        EXPECT_NE(std::string(message).find("going on without sound"), std::string::npos) << message;
+        EXPECT_EQ(std::string(message).find('\n'), std::string::npos);
+        EXPECT_FALSE(SOUNDLIVE_DeviceOpen());
+        /* the handset sounds on, silent */
+        SOUND_SetFrequency(1000, 100);
+        SOUND_Start(50, nullptr);
+        SOUND_Service();
+        EXPECT_EQ(HEADLESS_TakeOutput(), "beep\n");
+        SOUND_Stop();
+    }
 }
 
 } // namespace

@@ -26,8 +26,7 @@ constexpr const char PROGRAM[] = "emu_zud_orov10";
 constexpr int OPTION_SHOWN = 60;  /* characters of an unknown option in its message */
 
 constexpr const char HELP[] =
-    "Usage: emu_zud_orov10 [--root DIR] [--control PATH] [--joystick DEVICE] [--sound auto|none|FILE.wav]\n"
-    "                      [--gamepad [N|NAME]] [--help]\n"
+    "Usage: emu_zud_orov10 [--root DIR] [--control PATH] [--joystick DEVICE] [--help]\n"
     "The VODU-10 handset in a window, on the files of a filesystem root.\n"
     "\n"
     "  --root DIR         the filesystem root, the folder of tx.ini and models/\n"
