@@ -1,6 +1,6 @@
 # Installs the Debian packages the build and the tests need (sourced by the
 # run and test commands). Uses sudo when not run as root.
-VELMORA_PACKAGES="cmake ninja-build g++ pkg-config libfltk1.3-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
+VELMORA_PACKAGES="cmake ninja-build g++ pkg-config libfltk1.3-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev
  xvfb xdotool imagemagick x11-utils x11-xserver-utils clang libclang-rt-dev xfonts-base pcf2bdf python3
  dpkg-dev file lintian desktop-file-utils man-db"
 

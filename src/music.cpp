@@ -52,6 +52,10 @@ struct Tune current_tune;
 std::atomic<u8> pending_music{NO_MUSIC};
 static_assert(std::atomic<u8>::is_always_lock_free, "the posting byte must be lock-free");
 
+/* Set while MUSIC_Play rebuilds the note list: the sound driver, asking
+   from the tick, then hears that the old tune is over. */
+std::atomic<bool> rebuilding{false};
+
 long clamped_number(const char *value, long max)
 {
     const long n = strtol(value, nullptr, 10);
@@ -102,11 +106,15 @@ void MUSIC_Play(enum Music music)
         pending_music = static_cast<u8>(music);
         return;
     }
+    rebuilding = true;
     current_tune.num_notes = 0;
     current_tune.next_note = 1;
     current_tune.volume = scaled_volume(MAX_VOLUME);
-    if (CONFIG_IniParse(SOUND_FILE, tune_handler, &music) != 0) {
+    const int parsed = CONFIG_IniParse(SOUND_FILE, tune_handler, &music);
+    if (parsed != 0)
         current_tune.num_notes = 0;
+    rebuilding = false;
+    if (parsed != 0) {
         tfp_printf("ERROR: Could not read %s\n", SOUND_FILE);
         return;
     }
@@ -118,7 +126,7 @@ void MUSIC_Play(enum Music music)
 
 u16 next_note_cb(void)
 {
-    if (current_tune.next_note >= current_tune.num_notes)
+    if (rebuilding || current_tune.next_note >= current_tune.num_notes)
         return 0;
     const MusicNote &note = current_tune.notes[current_tune.next_note++];
     SOUND_SetFrequency(note_map[note.note].freq, current_tune.volume);

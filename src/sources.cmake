@@ -166,6 +166,9 @@ set(VELMORA_EMU_SOURCES
   target/common/emu/replace.cpp
   target/common/emu/sound.cpp
   target/common/emu/uinput.cpp
+  target/common/emu/sound_wav.cpp
+  target/common/emu/tone.cpp
+  target/common/emu/wav_file.cpp
 
   target/zud_orov10/channels.cpp
   target/zud_orov10/stick_rest.cpp
@@ -179,6 +182,14 @@ set(VELMORA_EMU_SOURCES
   target/common/emu/snapshot.cpp
   target/common/emu/stick_names.cpp
   target/common/emu/telem_inject.cpp
+)
+
+# The desktop's sound system and game controllers, through SDL: linked by
+# the window program and the tests of these (not by the runner).
+set(VELMORA_SDL_SOURCES
+  target/common/emu/gamepad.cpp
+  target/common/emu/sdl_setup.cpp
+  target/common/emu/sound_live.cpp
 )
 
 # The window platform: the FLTK window and the tick of the desktop's clock;
@@ -203,6 +214,6 @@ set(VELMORA_RUNNER_MAIN_SOURCES
   target/headless/runner_main.cpp
 )
 
-foreach(list FW EMU WINDOW WINDOW_MAIN HEADLESS RUNNER RUNNER_MAIN)
+foreach(list FW EMU SDL WINDOW WINDOW_MAIN HEADLESS RUNNER RUNNER_MAIN)
   list(TRANSFORM VELMORA_${list}_SOURCES PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 endforeach()

@@ -41,6 +41,7 @@ PLACES = [
     ("target/common/emu/control_channel.*", "main"),
     ("target/common/emu/control_pace.*", "main"),
     ("target/common/emu/joystick.*", "main"),
+    ("target/common/emu/gamepad.*", "main"),
     ("target/common/emu/stick_names.*", "main"),
     ("target/common/emu/telem_inject.*", "main"),
     # The headless runner drives the firmware from a script.

@@ -25,11 +25,14 @@ std::vector<std::string> environment_for_display(const std::string &display)
     for (char **e = environ; *e; e++) {
         const std::string entry = *e;
         if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("XAUTHORITY=", 0) == 0 ||
-            entry.rfind("WAYLAND_DISPLAY=", 0) == 0)
+            entry.rfind("WAYLAND_DISPLAY=", 0) == 0 || entry.rfind("SDL_AUDIODRIVER=", 0) == 0)
             continue;
         env.push_back(entry);
     }
     env.push_back("DISPLAY=" + display);
+    // the programs' sound goes nowhere, on any machine: never to the
+    // speakers of the one running the tests
+    env.push_back("SDL_AUDIODRIVER=dummy");
     return env;
 }
 

@@ -23,6 +23,8 @@
 #include "target/common/emu/printf.h"
 #include "target/common/emu/radio_log.h"
 #include "version.h"
+#include "target/common/emu/sound.h"
+#include "target/common/emu/sound_wav.h"
 
 namespace {
 
@@ -82,6 +84,10 @@ constexpr const char USAGE[] =
     "  --radio-log FILE  the radio traffic to FILE, a line per chip operation:\n"
     "                 microseconds since the start, chip, operation, hex bytes\n"
     "  --radio-log-filter NAMES  only these chips or operations (a,b,...)\n"
+    "  --sound FILE.wav  write what the buzzer sounds into FILE.wav, timed on the\n"
+    "                 handset clock (a minute of tunes renders in milliseconds);\n"
+    "                 'none' or 'auto' (the default): silent, the runner's clock\n"
+    "                 not being the desktop's\n"
     "  --help         this text\n"
     "  --version      the firmware's version, as the About page shows it\n"
     "\n"
@@ -392,6 +398,22 @@ void end_radio_options(void)
     CLOCK_SetRadioClock(RADIO_CLOCK_MS);
 }
 
+/* The --sound option: 1 when it is one, 0 for junk. A file that cannot be
+   written is one message, and the run goes on silent. */
+int check_sound(const char *value, SoundChoice *choice)
+{
+    return value && SOUND_ParseChoice(value, choice);
+}
+
+void open_sound(const char *value, SoundChoice choice)
+{
+    if (choice != SOUND_CHOICE_FILE)
+        return;
+    char text[SOUNDWAV_MESSAGE_LEN];
+    if (!SOUNDWAV_Open(value, text, sizeof text))
+        message(text);
+}
+
 int usage_error(FILE *err, const char *text, const char *arg)
 {
     char shown[ESCAPED_SIZE(64)];
@@ -508,6 +530,7 @@ int RUNNER_End(void)
     GUI_RemoveAllObjects();
     BUTTON_Init();
     RADIOLOG_Flush();
+    SOUND_CloseOutput();
     flush_pending();
     fflush(run.err);
     run.active = false;
@@ -521,8 +544,9 @@ int RUNNER_End(void)
 
 int RUNNER_Main(int argc, char *const argv[], FILE *in, FILE *out, FILE *err)
 {
-    const char *root = nullptr, *script_path = nullptr;
+    const char *root = nullptr, *script_path = nullptr, *sound = nullptr;
     RadioOptions radio = {};
+    SoundChoice sound_choice = SOUND_CHOICE_NONE;
     for (int i = 1; i < argc; i++) {
         const char *value = nullptr;
         if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) {
@@ -539,6 +563,10 @@ int RUNNER_Main(int argc, char *const argv[], FILE *in, FILE *out, FILE *err)
             if (!value)
                 return usage_error(err, "--script needs a file", nullptr);
             script_path = value;
+        } else if (option_value("--sound", argc, argv, &i, &value)) {
+            if (!check_sound(value, &sound_choice))
+                return usage_error(err, "--sound takes auto, none or a file ending in .wav", nullptr);
+            sound = value;
         } else if (!radio_option(argc, argv, &i, &radio)) {
             return usage_error(err, "unknown option ", argv[i]);
         }
@@ -554,7 +582,10 @@ int RUNNER_Main(int argc, char *const argv[], FILE *in, FILE *out, FILE *err)
         return usage_error(err, "cannot read the script ", script_path);
     }
     const int radio_status = use_radio_options(radio, err);
+    run.err = err;
+    open_sound(sound, sound_choice);
     if (radio_status || !RUNNER_Start(root, out, err)) {
+        SOUND_CloseOutput();
         if (script != in)
             fclose(script);
         end_radio_options();

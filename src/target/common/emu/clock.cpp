@@ -7,6 +7,7 @@
 #include "target.h"
 #include "target/common/emu/emu.h"
 #include "target/common/emu/radio_log.h"
+#include "target/common/emu/sound.h"
 
 std::atomic<u8> priority_ready;
 
@@ -181,7 +182,8 @@ int CLOCK_RunDueProtocol(void)
 }
 
 /* One tick: the protocol timer, then the mixer every 5 ms, then the
-   100 ms flag. Each deadline advances from its previous value. */
+   100 ms flag, then the buzzer's note timer. Each deadline advances from
+   its previous value. */
 void ALARMhandler(void)
 {
     const u32 now = CLOCK_getms();
@@ -205,5 +207,6 @@ void ALARMhandler(void)
         msec_cbtime[LOW_PRIORITY] = msec_cbtime[LOW_PRIORITY] + LOW_PERIOD;
     }
     RADIOLOG_Poll(now);
+    SOUND_Tick(now);
     in_tick = 0;
 }

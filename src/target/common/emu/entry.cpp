@@ -13,11 +13,15 @@
 #include "target/common/emu/control.h"
 #include "target/common/emu/control_channel.h"
 #include "target/common/emu/emu.h"
+#include "target/common/emu/gamepad.h"
 #include "target/common/emu/joystick.h"
 #include "target/common/emu/printf.h"
 #include "target/common/emu/radio_log.h"
 #include "target/common/emu/uinput.h"
 #include "version.h"
+#include "target/common/emu/sound.h"
+#include "target/common/emu/sound_live.h"
+#include "target/common/emu/sound_wav.h"
 
 namespace {
 
@@ -65,6 +69,15 @@ constexpr const char HELP[] =
     "                     a line per chip operation: microseconds since the\n"
     "                     start, chip, operation, its values as hex bytes\n"
     "  --radio-log-filter NAMES  only these chips or operations (a,b,...)\n"
+    "  --sound WHERE      the buzzer: auto (the default) the desktop's sound,\n"
+    "                     none silent, FILE.wav written into that file, timed on\n"
+    "                     the handset clock.\n"
+    "  --gamepad [N|NAME] move the sticks and switches with a game controller:\n"
+    "                     the first one, SDL's device N or the one whose name\n"
+    "                     holds NAME; taken when it is plugged in, let go when\n"
+    "                     pulled out; it rumbles with the handset's vibration.\n"
+    "                     joystick.ini's [gamepad_axes] and [gamepad_buttons]\n"
+    "                     assign its named axes and buttons.\n"
     "  --help             show this text and end.\n"
     "  --version          show the firmware's version (as the About page shows\n"
     "                     it) and end.\n"
@@ -80,6 +93,8 @@ struct Options {
     const char *radio_clock = nullptr;
     const char *radio_log = nullptr;
     const char *radio_log_filter = nullptr;
+    const char *sound = "auto";
+    const char *gamepad = nullptr;  /* "" for the first controller */
     bool help = false;
     bool version = false;
 };
@@ -97,7 +112,58 @@ constexpr ValueOption VALUE_OPTIONS[] = {
     {"--radio-clock", &Options::radio_clock, "ms or real"},
     {"--radio-log", &Options::radio_log, "a file"},
     {"--radio-log-filter", &Options::radio_log_filter, "chip or operation names"},
+    {"--sound", &Options::sound, "auto, none or a file ending in .wav"},
 };
+
+/* --gamepad with its value left out ("--gamepad" before another option or
+   last), or with it given: 1 when arg is that option. */
+int gamepad_option(int argc, char **argv, int *i, Options *options)
+{
+    constexpr char NAME[] = "--gamepad";
+    const char *arg = argv[*i];
+    const size_t n = sizeof NAME - 1;
+    if (strncmp(arg, NAME, n) != 0 || (arg[n] != '\0' && arg[n] != '='))
+        return 0;
+    if (arg[n] == '=')
+        options->gamepad = arg + n + 1;
+    else if (*i + 1 < argc && argv[*i + 1][0] != '-')
+        options->gamepad = argv[++*i];
+    else
+        options->gamepad = "";
+    return 1;
+}
+
+/* The game controller, waited for when none is plugged in yet. */
+void start_gamepad(const char *which)
+{
+    char message[GAMEPAD_MESSAGE_LEN];
+    if (which && (!GAMEPAD_Open(which, message, sizeof message) || !GAMEPAD_IsOpen()))
+        fprintf(stderr, "%s\n", message);
+}
+
+/* 1 when the options' values are ones they take, or 0 with a message. */
+int check_values(const Options *options, char *message, int len)
+{
+    SoundChoice choice;
+    if (!SOUND_ParseChoice(options->sound, &choice)) {
+        tfp_snprintf(message, len, "%s: --sound takes auto, none or a file ending in .wav", PROGRAM);
+        return 0;
+    }
+    return 1;
+}
+
+/* The buzzer's output: the desktop's sound or a file; without either, one
+   message and the handset goes on silent. */
+void start_sound(const char *sound)
+{
+    SoundChoice choice = SOUND_CHOICE_NONE;
+    SOUND_ParseChoice(sound, &choice);
+    char message[std::max(SOUNDLIVE_MESSAGE_LEN, SOUNDWAV_MESSAGE_LEN)];
+    if (choice == SOUND_CHOICE_FILE && !SOUNDWAV_Open(sound, message, sizeof message))
+        fprintf(stderr, "%s\n", message);
+    if (choice == SOUND_CHOICE_AUTO && !SOUNDLIVE_Open(message, sizeof message))
+        fprintf(stderr, "%s\n", message);
+}
 
 /* 1 with options filled, or 0 with one line of message. Both "--name
    VALUE" and "--name=VALUE" are taken. */
@@ -113,6 +179,8 @@ int parse_options(int argc, char **argv, Options *options, char *message, int le
             options->version = true;
             continue;
         }
+        if (gamepad_option(argc, argv, &i, options))
+            continue;
         const ValueOption *found = nullptr;
         const char *value = nullptr;
         for (const ValueOption &option : VALUE_OPTIONS) {
@@ -132,7 +200,7 @@ int parse_options(int argc, char **argv, Options *options, char *message, int le
         }
         options->*found->value = value;
     }
-    return 1;
+    return check_values(options, message, len);
 }
 
 /* The USB HID model's joystick has an axis per channel of the model. */
@@ -227,9 +295,17 @@ int main(int argc, char **argv)
     if (options.joystick && !JOYSTICK_Open(options.joystick, message, sizeof message))
         fprintf(stderr, "%s\n", message);
 
+    start_sound(options.sound);
+    start_gamepad(options.gamepad);
+
     EMU_CatchStopSignals();
     MAIN_Startup();
     if (JOYSTICK_IsOpen() && !JOYSTICK_ReadMapping(message, sizeof message))
         fprintf(stderr, "%s\n", message);
+    if (options.gamepad) {
+        char pad_message[GAMEPAD_MESSAGE_LEN];
+        if (!GAMEPAD_ReadMapping(pad_message, sizeof pad_message))
+            fprintf(stderr, "%s\n", pad_message);
+    }
     MAIN_Run();
 }

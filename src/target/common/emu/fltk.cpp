@@ -19,6 +19,7 @@
 #include "target.h"
 #include "target/common/emu/control.h"
 #include "target/common/emu/control_channel.h"
+#include "target/common/emu/gamepad.h"
 #include "target/common/emu/joystick.h"
 #include "target/zud_orov10/capabilities.h"
 
@@ -196,7 +197,7 @@ void LCD_Init(void)
 /* The event pass damages the due area first: FLTK runs the check callbacks
    and draws what is damaged before it reads the pending events. Timed keys
    and the joystick are read here too, so that what they move is seen by the
-   same pass as the keys (never from the tick); the control channel's lines
+   same pass as the keys (never from the tick), and so is the game controller; the control channel's lines
    are taken at the power-switch check, between drawings. */
 void WINDOW_Check(void)
 {
@@ -206,6 +207,7 @@ void WINDOW_Check(void)
     Fl::check();
     CONTROL_Poll();
     JOYSTICK_Poll();
+    GAMEPAD_Poll();
 }
 
 void WINDOW_Push(void)

@@ -98,16 +98,9 @@ void take_axis(int number, s16 value)
 {
     if (number >= JOYSTICK_MAX_AXES)
         return;
-    const JoystickMap map = axes[number];
-    const s16 v = channel_value(value, map.inverted);
-    if (is_stick(map.input))
-        EMU_SetInput(EMU_InputToMove(map.input, map.physical), v);
-    else if (is_switch(map.input))
-        move_switch(map.input, v);
+    JOYSTICK_MoveAxis(axes[number], value);
 }
 
-/* A switch stands at the highest position held by one of its buttons
-   (pressed, or released for an inverted one), else at its first one. */
 void take_button(int number, s16 value)
 {
     if (number >= JOYSTICK_MAX_BUTTONS)
@@ -115,20 +108,7 @@ void take_button(int number, s16 value)
     const u32 bit = 1u << number;
     reader.known |= bit;
     reader.pressed = value ? reader.pressed | bit : reader.pressed & ~bit;
-    const int input = buttons[number].input;
-    if (!is_switch(input))
-        return;
-    const int first = INPUT_GetFirstSwitch(input);
-    int position = 0;
-    for (int b = 0; b < JOYSTICK_MAX_BUTTONS; b++) {
-        const JoystickMap map = buttons[b];
-        if (!(reader.known & (1u << b)) || !is_switch(map.input) || INPUT_GetFirstSwitch(map.input) != first)
-            continue;
-        const bool down = (reader.pressed & (1u << b)) != 0;
-        if (down != (map.inverted != 0))
-            position = std::max(position, INPUT_SwitchPos(map.input));
-    }
-    EMU_SetInput(first + position, 1);
+    JOYSTICK_SetSwitch(buttons.data(), JOYSTICK_MAX_BUTTONS, reader.known, reader.pressed, buttons[number].input);
 }
 
 void take_event(const js_event &event)
@@ -174,10 +154,12 @@ int number_of(const char *text)
     return digits ? n : -1;
 }
 
+} // namespace
+
 /* "none", or an input name or a physical stick's (LEFT_V) with '!' before
    it for inversion; for an axis also a switch by its name alone ("FMODE"),
    taken as its first position. */
-bool input_of(const char *value, bool whole_switch, JoystickMap *map)
+int JOYSTICK_ParseTarget(const char *value, int whole_switch, JoystickMap *map)
 {
     map->inverted = value[0] == '!';
     map->physical = 0;
@@ -203,10 +185,47 @@ bool input_of(const char *value, bool whole_switch, JoystickMap *map)
     return false;
 }
 
+void JOYSTICK_MoveAxis(JoystickMap map, s16 value)
+{
+    const s16 v = channel_value(value, map.inverted);
+    if (is_stick(map.input))
+        EMU_SetInput(EMU_InputToMove(map.input, map.physical), v);
+    else if (is_switch(map.input))
+        move_switch(map.input, v);
+}
+
+/* A switch stands at the highest position held by one of its buttons
+   (pressed, or released for an inverted one), else at its first one. */
+void JOYSTICK_SetSwitch(const JoystickMap *maps, int count, u32 known, u32 pressed, int input)
+{
+    if (!is_switch(input))
+        return;
+    const int first = INPUT_GetFirstSwitch(input);
+    int position = 0;
+    for (int b = 0; b < count; b++) {
+        const JoystickMap map = maps[b];
+        if (!(known & (1u << b)) || !is_switch(map.input) || INPUT_GetFirstSwitch(map.input) != first)
+            continue;
+        const bool down = (pressed & (1u << b)) != 0;
+        if (down != (map.inverted != 0))
+            position = std::max(position, INPUT_SwitchPos(map.input));
+    }
+    EMU_SetInput(first + position, 1);
+}
+
+int JOYSTICK_IsGamepadSection(const char *section)
+{
+    return mapstrcasecmp(section, JOYSTICK_GAMEPAD_AXES) == 0 || mapstrcasecmp(section, JOYSTICK_GAMEPAD_BUTTONS) == 0;
+}
+
+namespace {
+
 int mapping_handler(void *, const char *section, const char *name, const char *value)
 {
     const bool is_axes = strcasecmp(section, "axes") == 0;
     const bool is_buttons = strcasecmp(section, "buttons") == 0;
+    if (JOYSTICK_IsGamepadSection(section))
+        return 1;  /* the game controller's: read by its own reader */
     if (!is_axes && !is_buttons) {
         set_problem("[%s] %s = %s: the sections are [axes] and [buttons]", section, name, value);
         return 0;
@@ -219,7 +238,7 @@ int mapping_handler(void *, const char *section, const char *name, const char *v
         return 0;
     }
     JoystickMap map;
-    if (!input_of(value, is_axes, &map)) {
+    if (!JOYSTICK_ParseTarget(value, is_axes, &map)) {
         set_problem("[%s] %s = %s: no such input", section, name, value);
         return 0;
     }

@@ -43,4 +43,22 @@ struct JoystickMap {
 JoystickMap JOYSTICK_AxisMap(int axis);
 JoystickMap JOYSTICK_ButtonMap(int button);
 
+/* What the game controller's reader shares with this one. */
+/* The mapping file's sections of the game controller's named axes and
+   buttons, which this reader passes over. */
+constexpr const char JOYSTICK_GAMEPAD_AXES[] = "gamepad_axes";
+constexpr const char JOYSTICK_GAMEPAD_BUTTONS[] = "gamepad_buttons";
+int JOYSTICK_IsGamepadSection(const char *section);
+/* A value of the mapping file: "none", an input (a switch by its name
+   alone too when whole_switch is set) or a physical stick, '!' before it
+   inverting: 1 with map, or 0 for no such input. */
+int JOYSTICK_ParseTarget(const char *value, int whole_switch, JoystickMap *map);
+/* An axis at value (-32767 to 32767) moves its stick or knob, or puts its
+   switch in the position of that part of its travel. */
+void JOYSTICK_MoveAxis(JoystickMap map, s16 value);
+/* The switch of input stands at the highest position held by one of the
+   count buttons of maps (bit b of known: button b has been heard of; of
+   pressed: it is down), else at its first one. */
+void JOYSTICK_SetSwitch(const JoystickMap *maps, int count, u32 known, u32 pressed, int input);
+
 #endif

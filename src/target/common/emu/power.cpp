@@ -6,6 +6,7 @@
 
 #include "target.h"
 #include "target/common/emu/emu.h"
+#include "target/common/emu/sound.h"
 
 u16 battery_mv = EMU_BATTERY_MV;
 
@@ -85,10 +86,12 @@ void EMU_EventPoll(void)
 
 /* The main loop and the loops that wait outside it look here between their
    drawings, so the outside input's lines (a snapshot among them) are taken
-   here and never in the middle of a picture. */
+   here and never in the middle of a picture; the sound output does its
+   work here too. */
 int PWR_CheckPowerSwitch(void)
 {
     WINDOW_Check();
+    SOUND_Service();
     if (input_source && !stop_requested)
         input_source();
     return Gui.powerdown || stop_requested;
