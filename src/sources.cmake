@@ -160,8 +160,12 @@ set(VELMORA_EMU_SOURCES
   target/common/emu/control_channel.cpp
   target/common/emu/control_decimal.cpp
   target/common/emu/control_pace.cpp
+  target/common/emu/emu_settings.cpp
+  target/common/emu/handset_moves.cpp
   target/common/emu/joystick.cpp
+  target/common/emu/pointer_map.cpp
   target/common/emu/snapshot.cpp
+  target/common/emu/snapshot_folder.cpp
   target/common/emu/stick_names.cpp
   target/common/emu/telem_inject.cpp
 )

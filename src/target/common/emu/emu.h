@@ -103,6 +103,9 @@ int EMU_StopRequested(void);
 /* Keyboard and pointer translation (the window and the tests feed these). */
 int EMU_KeyDown(const char *text, int key, int shift);
 int EMU_KeyUp(const char *text, int key, int shift);
+/* A stick or knob key (key code of the lower-case letter) with Ctrl: its
+   input one percentage point the key's way. 0 for a key that moves none. */
+int EMU_FineKey(int key);
 /* A handset button (BUT_*) pressed, released, or pressed and released so
    that the next button scan still sees it once. 0 for no such button. */
 int EMU_PressButton(int button);
