@@ -174,6 +174,11 @@ set(VELMORA_EMU_SOURCES
 # and the window program's entry point.
 set(VELMORA_WINDOW_SOURCES
   target/common/emu/fltk.cpp
+  target/common/emu/gimbal.cpp
+  target/common/emu/handset_panel.cpp
+  target/common/emu/help_overlay.cpp
+  target/common/emu/knob_slider.cpp
+  target/common/emu/switch_picture.cpp
   target/common/emu/tick.cpp
 )
 set(VELMORA_WINDOW_MAIN_SOURCES

@@ -1,5 +1,6 @@
 /* The handset's window: the magnified LCD picture, the input and channel
-   read-outs, keyboard and pointer events, and the close question. */
+   read-outs, the handset's controls, keyboard and pointer events, and the
+   close question. */
 #include <cstdint>
 #include <cstring>
 
@@ -19,7 +20,11 @@
 #include "target.h"
 #include "target/common/emu/control.h"
 #include "target/common/emu/control_channel.h"
+#include "target/common/emu/emu_settings.h"
 #include "target/common/emu/joystick.h"
+#include "target/common/emu/printf.h"
+#include "target/common/emu/snapshot_folder.h"
+#include "target/common/emu/window_controls.h"
 #include "target/zud_orov10/capabilities.h"
 
 namespace {
@@ -48,21 +53,76 @@ int image_ypos;
 char input_labels[NUM_TX_INPUTS][10];
 char channel_labels[NUM_OUT_CHANNELS][8];
 
+/* The control that took the pointer's press, until its release */
+control_widget *grabbed;
+
+void take_snapshot(void)
+{
+    char path[1024], message[CONTROL_MESSAGE_LEN];
+    if (EMU_SaveTimedSnapshot(path, sizeof path, message, sizeof message))
+        tfp_printf("Snapshot saved: %s\n", path);
+    else
+        tfp_fprintf(stderr, "%s\n", message);
+}
+
+/* The window's own keys: 1 when key is one of them */
+int window_key(int key)
+{
+    switch (key) {
+    case FL_F + 1:
+        HELP_Show();
+        return 1;
+    case FL_F + 2:
+        EmulatorSettings.sprung = !EmulatorSettings.sprung;
+        tfp_printf("Sprung sticks %s\n", EmulatorSettings.sprung ? "on" : "off");
+        return 1;
+    case FL_F + 12:
+        take_snapshot();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 int mywin::handle(int event)
 {
     const int shift = Fl::event_state(FL_SHIFT) ? 1 : 0;
     switch (event) {
     case FL_KEYDOWN:
+        if (HELP_Shown()) {
+            HELP_Hide();
+            return 1;
+        }
+        if (window_key(Fl::event_key()))
+            return 1;
+        if (Fl::event_state(FL_CTRL) && EMU_FineKey(Fl::event_key()))
+            return 1;
         return EMU_KeyDown(Fl::event_text(), Fl::event_key(), shift);
     case FL_KEYUP:
         return EMU_KeyUp(Fl::event_text(), Fl::event_key(), shift);
     case FL_PUSH:
+        grabbed = PANEL_At(Fl::event_x(), Fl::event_y());
+        if (grabbed)
+            return grabbed->handle(event), 1;
+        EMU_Pointer(1, Fl::event_x(), Fl::event_y());
+        return 1;
     case FL_DRAG:
+        if (grabbed)
+            return grabbed->handle(event), 1;
         EMU_Pointer(1, Fl::event_x(), Fl::event_y());
         return 1;
     case FL_RELEASE:
+        if (grabbed) {
+            grabbed->handle(event);
+            grabbed = nullptr;
+            return 1;
+        }
         EMU_Pointer(0, 0, 0);
         return 1;
+    case FL_MOUSEWHEEL:
+        if (control_widget *control = PANEL_At(Fl::event_x(), Fl::event_y()))
+            return control->handle(event), 1;
+        return Fl_Window::handle(event);
     case FL_FOCUS:
     case FL_UNFOCUS:
         return 1;
@@ -134,6 +194,7 @@ void update_channels(void *)
         set_readout(i, Gui.raw[i], CHAN_ReadInput(i + 1));
     for (int i = 0; i < NUM_OUT_CHANNELS; i++)
         set_readout(NUM_TX_INPUTS + i, Gui.final[i], Channels[i]);
+    PANEL_Follow();
 }
 
 void close_window(Fl_Widget *, void *)
@@ -181,6 +242,10 @@ void LCD_Init(void)
             Gui.final[ch]->textsize(10);
         }
     }
+    /* the knobs and switches where they were at the last power-off */
+    EMU_PlaceControls(&EmulatorSettings);
+    PANEL_Build();
+    HELP_Build(WINDOW_WIDTH, WINDOW_HEIGHT);
     main_window->end();
     main_window->show();
     main_window->callback(close_window);

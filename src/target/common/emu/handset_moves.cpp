@@ -21,9 +21,6 @@ const SwitchDesc EMU_SWITCHES[NUM_SWITCHES] = {
 
 namespace {
 
-constexpr s16 FULL = 10000;
-constexpr int PERCENT = 100;
-
 constexpr GimbalAxes GIMBALS[NUM_GIMBALS] = {
     {INP_RUDDER, INP_ELEVATOR},   /* LEFT_H, LEFT_V */
     {INP_AILERON, INP_THROTTLE},  /* RIGHT_H, RIGHT_V */
@@ -112,12 +109,4 @@ void EMU_ReleaseGimbal(int side, int sprung)
 {
     if (sprung)
         EMU_CentreGimbal(side);
-}
-
-int EMU_NudgeInput(int input, int percent)
-{
-    if (input < INP_AILERON || input > INP_AUX5)
-        return 0;
-    const int value = CHAN_ReadInput(input) + percent * PERCENT;
-    return EMU_SetInput(input, static_cast<s16>(std::clamp<int>(value, -FULL, FULL)));
 }

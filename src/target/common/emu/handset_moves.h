@@ -52,9 +52,4 @@ void EMU_CentreGimbal(int side);
    axes return to the centre. */
 void EMU_ReleaseGimbal(int side, int sprung);
 
-/* Moves a stick or knob (INP_AILERON to INP_AUX5) by whole percentage
-   points from the value it reads now, within -100 % to +100 %: 1, or 0
-   for any other input. */
-int EMU_NudgeInput(int input, int percent);
-
 #endif

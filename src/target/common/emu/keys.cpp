@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "target.h"
-#include "target/common/emu/handset_moves.h"
 #include "target/zud_orov10/capabilities.h"
 
 namespace {
@@ -43,6 +42,7 @@ int lookup_button(const char *text, int key, int shift)
 
 constexpr int STEPS = 10;
 constexpr int STEP_VALUE = 2000;  /* channel scale of one key step */
+constexpr int STEP_PERCENT = 100; /* channel scale of one percentage point */
 
 /* The step field of a stick or knob, or none */
 int *position_of(int input)
@@ -154,6 +154,15 @@ int EMU_KeyDown(const char *text, int key, int shift)
     }
     stick_key(key);
     return 1;
+}
+
+int EMU_NudgeInput(int input, int percent)
+{
+    if (input < INP_AILERON || input > INP_AUX5)
+        return 0;
+    constexpr int FULL = STEPS * STEP_VALUE / 2;
+    const int value = CHAN_ReadInput(input) + percent * STEP_PERCENT;
+    return EMU_SetInput(input, static_cast<s16>(std::clamp(value, -FULL, FULL)));
 }
 
 int EMU_FineKey(int key)
