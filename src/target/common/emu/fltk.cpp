@@ -101,6 +101,10 @@ int mywin::handle(int event)
     case FL_KEYUP:
         return EMU_KeyUp(Fl::event_text(), Fl::event_key(), shift);
     case FL_PUSH:
+        if (HELP_Shown()) {
+            HELP_Hide();
+            return 1;
+        }
         grabbed = PANEL_At(Fl::event_x(), Fl::event_y());
         if (grabbed)
             return grabbed->handle(event), 1;
