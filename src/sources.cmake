@@ -163,6 +163,7 @@ set(VELMORA_EMU_SOURCES
   target/common/emu/emu_settings.cpp
   target/common/emu/handset_moves.cpp
   target/common/emu/joystick.cpp
+  target/common/emu/picture_zoom.cpp
   target/common/emu/pointer_map.cpp
   target/common/emu/snapshot.cpp
   target/common/emu/snapshot_folder.cpp

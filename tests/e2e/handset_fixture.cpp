@@ -91,8 +91,8 @@ void HandsetTest::start_program()
     window_ = x_->wait_window_of(pid_, after(START_TIME));
     ASSERT_NE(window_, 0u) << "the program showed no window";
     const auto g = x_->geometry(window_);
-    ASSERT_EQ(g.width, WINDOW_WIDTH);
-    ASSERT_EQ(g.height, WINDOW_HEIGHT);
+    ASSERT_EQ(g.width, WINDOW_WIDTH * window_zoom());
+    ASSERT_EQ(g.height, WINDOW_HEIGHT * window_zoom());
     ASSERT_TRUE(x_->focus(window_, after(START_TIME))) << "the window does not take the keyboard focus";
 }
 

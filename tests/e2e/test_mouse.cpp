@@ -260,5 +260,75 @@ TEST_F(Mouse, F1ShowsTheKeyMapUntilTheNextKeyOrClick)
     EXPECT_TRUE(window_shows(window(), before, "the window after a click"));
 }
 
+// The window with its controls as tests/e2e/golden/window_controls.png shows it:
+// the main page, the sticks (the throttle at idle), a knob and two switches moved
+// by the mouse. With VELMORA_UPDATE_GOLDEN=1 the window is written there instead.
+TEST_F(Mouse, TheWindowWithItsControlsLooksAsTheGoldenPicture)
+{
+    click_at(gimbal_x(RIGHT_GIMBAL, 25), gimbal_y(RIGHT_GIMBAL, -50));
+    click_at(gimbal_x(LEFT_GIMBAL, -25), gimbal_y(LEFT_GIMBAL, -100));  // the throttle at idle: no timer runs
+    move(AUX4_X + 30, AUX4_Y);
+    x().click(4, 3);
+    away();
+    click_at(switch_x(MIX), SWITCH_Y);
+    click_at(switch_x(GEAR), SWITCH_Y);
+    ASSERT_TRUE(shows(GEAR1, "100.00%"));
+    ASSERT_TRUE(shows(AUX4, "  3.00%"));
+    lcd_settled();
+    const std::string golden = std::string(VELMORA_SOURCE_DIR) + "/tests/e2e/golden/window_controls.png";
+    const char *update = getenv("VELMORA_UPDATE_GOLDEN");
+    if (update && update[0] == '1') {
+        const std::string ppm = scratch() + "/window.ppm";
+        std::ofstream(ppm, std::ios::binary) << to_ppm(x().grab(window()));
+        ASSERT_EQ(run({CONVERT_PROGRAM, ppm, "png:" + golden}, x().env(), after(SETTLE)).status, 0);
+        return;
+    }
+    const auto converted = run({CONVERT_PROGRAM, golden, "ppm:-"}, x().env(), after(SETTLE));
+    const auto expected = parse_ppm(converted.out);
+    ASSERT_TRUE(expected) << "no golden picture " << golden;
+    EXPECT_TRUE(window_shows(window(), *expected, "the window with its controls"));
+}
+
+// --zoom 2: the window twice as big, the LCD in crisp squares of 4 x 4 pixels, kept
+// for the next start.
+class Zoomed : public HandsetTest {
+protected:
+    std::vector<std::string> program_args() const override
+    {
+        return with_option_ ? std::vector<std::string>{"--zoom", "2"} : std::vector<std::string>{};
+    }
+    int window_zoom() const override { return 2; }
+    bool with_option_ = true;
+};
+
+TEST_F(Zoomed, TwoDoublesTheWindowAndTheLcdStaysCrisp)
+{
+    press("Return");
+    lcd_settled();
+    // (the test server's screen is narrower than the window: the LCD lies on it)
+    const Picture lcd = x().grab(window(), 0, 2 * LCD_Y, 4 * LCD_WIDTH, 4 * LCD_HEIGHT);
+    ASSERT_EQ(lcd.width, 4 * LCD_WIDTH);
+    // every LCD pixel a square of 4 x 4 of one colour; halved, the LCD as the window shows it at zoom 1
+    Picture halved{576, 306, std::vector<uint32_t>(576 * 306, 0xC0C0C0)};
+    int unclean = 0;
+    for (int y = 0; y < 2 * LCD_HEIGHT; y++)
+        for (int px = 0; px < 2 * LCD_WIDTH; px++) {
+            const uint32_t colour = lcd.at(2 * px, 2 * y);
+            for (int k = 0; k < 4; k++)
+                unclean += lcd.at(2 * px + k % 2, 2 * y + k / 2) != colour;
+            halved.pixels[static_cast<size_t>(LCD_Y + y) * 576 + px] = colour;
+        }
+    EXPECT_EQ(unclean, 0);
+    const LcdReading reading = read_lcd(halved);
+    EXPECT_EQ(reading.error, "");
+    EXPECT_NE(reading.art, blank_lcd());
+
+    press("apostrophe");
+    ASSERT_EQ(exit_status(), std::optional<int>(0));
+    EXPECT_NE(read_file(root() + "/emulator.ini").find("zoom=2\n"), std::string::npos);
+    with_option_ = false;
+    start_program();  // the fixture checks the window is twice as big again
+}
+
 }  // namespace
 }  // namespace e2e

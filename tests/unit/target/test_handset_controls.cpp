@@ -10,6 +10,7 @@
 #include "target.h"
 #include "target/common/emu/emu.h"
 #include "target/common/emu/handset_moves.h"
+#include "target/common/emu/picture_zoom.h"
 #include "target/common/emu/pointer_map.h"
 #include "target/zud_orov10/capabilities.h"
 
@@ -182,4 +183,16 @@ TEST_F(HandsetControls, SwitchesStepRoundAndReadAsTheirInputs)
         EMU_KeyDown(text, EMU_SWITCHES[sw].key, 0);
         EXPECT_EQ(EMU_SwitchPosition(sw), (before + 1) % EMU_SWITCHES[sw].positions) << EMU_SWITCHES[sw].name;
     }
+}
+
+TEST(PictureZoom, EveryPixelBecomesASquareOfItsColour)
+{
+    /* a picture of 3 x 2 pixels, the area of its right 2 x 2 at zoom 3 */
+    const u8 src[2][3][3] = {{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, {{10, 11, 12}, {13, 14, 15}, {16, 17, 18}}};
+    u8 dst[6][6][3] = {};
+    EMU_ZoomPicture(&src[0][0][0], 9, 1, 0, 2, 2, 3, &dst[0][0][0], 18);
+    for (int y = 0; y < 6; y++)
+        for (int x = 0; x < 6; x++)
+            for (int c = 0; c < 3; c++)
+                EXPECT_EQ(dst[y][x][c], src[y / 3][1 + x / 3][c]) << x << "," << y;
 }
