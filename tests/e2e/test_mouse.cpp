@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -328,6 +329,19 @@ TEST_F(Zoomed, TwoDoublesTheWindowAndTheLcdStaysCrisp)
     EXPECT_NE(read_file(root() + "/emulator.ini").find("zoom=2\n"), std::string::npos);
     with_option_ = false;
     start_program();  // the fixture checks the window is twice as big again
+}
+
+TEST(ZoomOption, OutsideOneToFourIsOneMessageAndStatusTwo)
+{
+    for (const char *zoom : {"0", "5", "2.5", "x", "22"}) {
+        const RunResult result =
+            run({"/bin/sh", "-c", std::string(EMU_BINARY) + " --zoom " + zoom + " 2>&1"}, {}, after(SETTLE));
+        EXPECT_TRUE(WIFEXITED(result.status) && WEXITSTATUS(result.status) == 2) << zoom << ": " << result.status;
+        EXPECT_EQ(result.out, std::string("emu_zud_orov10: --zoom takes 1 to 4, not ") + zoom +
+                                  " (emu_zud_orov10 --help lists the options)\n");
+    }
+    const RunResult help = run({EMU_BINARY, "--help"}, {}, after(SETTLE));
+    EXPECT_NE(help.out.find("--zoom N"), std::string::npos) << help.out;
 }
 
 }  // namespace
