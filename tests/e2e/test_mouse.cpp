@@ -290,6 +290,28 @@ TEST_F(Mouse, TheWindowWithItsControlsLooksAsTheGoldenPicture)
     EXPECT_TRUE(window_shows(window(), *expected, "the window with its controls"));
 }
 
+// The LCD of a window at zoom 2 (the test server's screen is narrower than the
+// window: the LCD lies on it), read as at zoom 1; an error unless every LCD pixel
+// is a crisp square of 4 x 4 pixels of one colour.
+LcdReading zoomed_lcd(XServer &server, unsigned long window)
+{
+    const Picture lcd = server.grab(window, 0, 2 * LCD_Y, 4 * LCD_WIDTH, 4 * LCD_HEIGHT);
+    if (lcd.width != 4 * LCD_WIDTH)
+        return {{}, "the LCD cannot be read"};
+    Picture halved{576, 306, std::vector<uint32_t>(576 * 306, 0xC0C0C0)};
+    int unclean = 0;
+    for (int y = 0; y < 2 * LCD_HEIGHT; y++)
+        for (int px = 0; px < 2 * LCD_WIDTH; px++) {
+            const uint32_t colour = lcd.at(2 * px, 2 * y);
+            for (int k = 0; k < 4; k++)
+                unclean += lcd.at(2 * px + k % 2, 2 * y + k / 2) != colour;
+            halved.pixels[static_cast<size_t>(LCD_Y + y) * 576 + px] = colour;
+        }
+    if (unclean)
+        return {{}, std::to_string(unclean) + " pixels break their squares"};
+    return read_lcd(halved);
+}
+
 // --zoom 2: the window twice as big, the LCD in crisp squares of 4 x 4 pixels, kept
 // for the next start.
 class Zoomed : public HandsetTest {
@@ -306,21 +328,7 @@ TEST_F(Zoomed, TwoDoublesTheWindowAndTheLcdStaysCrisp)
 {
     press("Return");
     lcd_settled();
-    // (the test server's screen is narrower than the window: the LCD lies on it)
-    const Picture lcd = x().grab(window(), 0, 2 * LCD_Y, 4 * LCD_WIDTH, 4 * LCD_HEIGHT);
-    ASSERT_EQ(lcd.width, 4 * LCD_WIDTH);
-    // every LCD pixel a square of 4 x 4 of one colour; halved, the LCD as the window shows it at zoom 1
-    Picture halved{576, 306, std::vector<uint32_t>(576 * 306, 0xC0C0C0)};
-    int unclean = 0;
-    for (int y = 0; y < 2 * LCD_HEIGHT; y++)
-        for (int px = 0; px < 2 * LCD_WIDTH; px++) {
-            const uint32_t colour = lcd.at(2 * px, 2 * y);
-            for (int k = 0; k < 4; k++)
-                unclean += lcd.at(2 * px + k % 2, 2 * y + k / 2) != colour;
-            halved.pixels[static_cast<size_t>(LCD_Y + y) * 576 + px] = colour;
-        }
-    EXPECT_EQ(unclean, 0);
-    const LcdReading reading = read_lcd(halved);
+    const LcdReading reading = zoomed_lcd(x(), window());
     EXPECT_EQ(reading.error, "");
     EXPECT_NE(reading.art, blank_lcd());
 
@@ -329,6 +337,22 @@ TEST_F(Zoomed, TwoDoublesTheWindowAndTheLcdStaysCrisp)
     EXPECT_NE(read_file(root() + "/emulator.ini").find("zoom=2\n"), std::string::npos);
     with_option_ = false;
     start_program();  // the fixture checks the window is twice as big again
+}
+
+TEST_F(Mouse, ACornerDraggedToTwiceTheSizeZoomsTheWindowAndIsKept)
+{
+    x().resize(window(), 2 * 576, 2 * 306);
+    const auto deadline = after(SETTLE);
+    LcdReading reading = zoomed_lcd(x(), window());
+    while (!reading.error.empty() && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        reading = zoomed_lcd(x(), window());
+    }
+    EXPECT_EQ(reading.error, "");
+    EXPECT_NE(reading.art, blank_lcd());
+    press("apostrophe");
+    ASSERT_EQ(exit_status(), std::optional<int>(0));
+    EXPECT_NE(read_file(root() + "/emulator.ini").find("zoom=2\n"), std::string::npos);
 }
 
 TEST(ZoomOption, OutsideOneToFourIsOneMessageAndStatusTwo)

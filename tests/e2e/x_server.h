@@ -58,6 +58,8 @@ public:
     void mouse_down(int button);
     void mouse_up(int button);
     void click(int button, int times = 1);
+    // The window made that big, as a window manager does when its corner is dragged.
+    void resize(unsigned long window, int width, int height);
 
 private:
     void xdotool(std::vector<std::string> args);
