@@ -37,11 +37,12 @@ public:
     }
     void draw() override;
     int handle(int event) override;
+    /* the label too: the stick mode may have changed */
     void follow() override
     {
         const s16 h = h_, v = v_;
         char label[LABEL_LEN];
-        EMU_GimbalLabel(side_, label, sizeof label);
+        memcpy(label, label_, sizeof label);
         take();
         if (h != h_ || v != v_ || strcmp(label, label_) != 0)
             redraw();
