@@ -178,8 +178,13 @@ set(VELMORA_EMU_SOURCES
   target/common/emu/control_channel.cpp
   target/common/emu/control_decimal.cpp
   target/common/emu/control_pace.cpp
+  target/common/emu/emu_settings.cpp
+  target/common/emu/handset_moves.cpp
   target/common/emu/joystick.cpp
+  target/common/emu/picture_zoom.cpp
+  target/common/emu/pointer_map.cpp
   target/common/emu/snapshot.cpp
+  target/common/emu/snapshot_folder.cpp
   target/common/emu/stick_names.cpp
   target/common/emu/telem_inject.cpp
 )
@@ -196,6 +201,11 @@ set(VELMORA_SDL_SOURCES
 # and the window program's entry point.
 set(VELMORA_WINDOW_SOURCES
   target/common/emu/fltk.cpp
+  target/common/emu/gimbal.cpp
+  target/common/emu/handset_panel.cpp
+  target/common/emu/help_overlay.cpp
+  target/common/emu/knob_slider.cpp
+  target/common/emu/switch_picture.cpp
   target/common/emu/tick.cpp
 )
 set(VELMORA_WINDOW_MAIN_SOURCES

@@ -44,6 +44,17 @@ PLACES = [
     ("target/common/emu/gamepad.*", "main"),
     ("target/common/emu/stick_names.*", "main"),
     ("target/common/emu/telem_inject.*", "main"),
+    # The handset's controls in the window and the emulator's own settings
+    # move the sticks by the stick mode and read their file as the
+    # configuration files are read.
+    ("target/common/emu/handset_moves.*", "main"),
+    ("target/common/emu/emu_settings.*", "main"),
+    ("target/common/emu/window_controls.h", "main"),
+    ("target/common/emu/gimbal.cpp", "main"),
+    ("target/common/emu/knob_slider.cpp", "main"),
+    ("target/common/emu/switch_picture.cpp", "main"),
+    ("target/common/emu/handset_panel.cpp", "main"),
+    ("target/common/emu/help_overlay.cpp", "main"),
     # The headless runner drives the firmware from a script.
     ("target/headless/runner*", "main"),
     ("common.h", "platform"),

@@ -76,7 +76,13 @@ void HandsetTest::start_program()
     std::vector<std::string> argv = {EMU_BINARY};
     for (const std::string &arg : program_args())
         argv.push_back(arg);
-    pid_ = spawn(argv, x_->env(), options);
+    std::vector<std::string> env = x_->env();
+    for (const std::string &entry : program_env()) {
+        const std::string name = entry.substr(0, entry.find('=') + 1);
+        std::erase_if(env, [&name](const std::string &e) { return e.rfind(name, 0) == 0; });
+        env.push_back(entry);
+    }
+    pid_ = spawn(argv, env, options);
     close(fds[1]);
     close(err);
 
@@ -85,8 +91,8 @@ void HandsetTest::start_program()
     window_ = x_->wait_window_of(pid_, after(START_TIME));
     ASSERT_NE(window_, 0u) << "the program showed no window";
     const auto g = x_->geometry(window_);
-    ASSERT_EQ(g.width, WINDOW_WIDTH);
-    ASSERT_EQ(g.height, WINDOW_HEIGHT);
+    ASSERT_EQ(g.width, WINDOW_WIDTH * window_zoom());
+    ASSERT_EQ(g.height, WINDOW_HEIGHT * window_zoom());
     ASSERT_TRUE(x_->focus(window_, after(START_TIME))) << "the window does not take the keyboard focus";
 }
 

@@ -39,6 +39,10 @@ protected:
     virtual void prepare(const std::string &root) { (void)root; }
     // The program's arguments after its path (it runs in the scratch directory).
     virtual std::vector<std::string> program_args() const { return {}; }
+    // The window's zoom: its size in multiples of 576 x 306.
+    virtual int window_zoom() const { return 1; }
+    // Environment variables ("NAME=VALUE") the program gets in place of the test's own.
+    virtual std::vector<std::string> program_env() const { return {}; }
 
     // Starts the program again in the same scratch tree (after it ended).
     void start_program();

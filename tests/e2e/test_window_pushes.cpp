@@ -12,6 +12,7 @@ namespace e2e {
 namespace {
 
 constexpr int LCD_BOX_W = 2 * LCD_WIDTH, LCD_BOX_H = 2 * LCD_HEIGHT;
+constexpr int RIGHT_GIMBAL_X = 200, RIGHT_GIMBAL_Y = 2, GIMBAL_W = 73, GIMBAL_H = 85;  // the right stick's control
 
 std::string describe(const std::vector<DrawnArea> &areas)
 {
@@ -97,7 +98,10 @@ TEST_F(WindowPushes, StickStepDrawsOnlyWhatItChanged)
             const Readout r = channel_readout(c);
             in_a_readout = in_a_readout || inside(a, r.x, r.y, r.width, r.height);
         }
-        EXPECT_TRUE(in_a_readout) << "drawn outside the LCD and the read-outs: " << describe({a});
+        // the gimbal of the stick that moved (the right one) follows it
+        const bool in_its_gimbal = inside(a, RIGHT_GIMBAL_X, RIGHT_GIMBAL_Y, GIMBAL_W, GIMBAL_H);
+        EXPECT_TRUE(in_a_readout || in_its_gimbal)
+            << "drawn outside the LCD, the read-outs and the stick's gimbal: " << describe({a});
     }
     ASSERT_GE(lcd_areas, 1) << describe(drawn);
     // the changed pixels lie within the rectangle drawn, and it is not the whole LCD

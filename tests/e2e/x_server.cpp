@@ -257,5 +257,19 @@ void XServer::xdotool(std::vector<std::string> args)
 void XServer::key(const std::string &keys) { xdotool({"key", keys}); }
 void XServer::key_down(const std::string &key) { xdotool({"keydown", key}); }
 void XServer::key_up(const std::string &key) { xdotool({"keyup", key}); }
+void XServer::mouse_move(unsigned long window, int x, int y)
+{
+    xdotool({"mousemove", "--window", std::to_string(window), std::to_string(x), std::to_string(y)});
+}
+void XServer::mouse_down(int button) { xdotool({"mousedown", std::to_string(button)}); }
+void XServer::mouse_up(int button) { xdotool({"mouseup", std::to_string(button)}); }
+void XServer::resize(unsigned long window, int width, int height)
+{
+    xdotool({"windowsize", std::to_string(window), std::to_string(width), std::to_string(height)});
+}
+void XServer::click(int button, int times)
+{
+    xdotool({"click", "--repeat", std::to_string(times), "--delay", "60", std::to_string(button)});
+}
 
 }  // namespace e2e

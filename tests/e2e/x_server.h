@@ -51,6 +51,15 @@ public:
     void key(const std::string &keys);
     void key_down(const std::string &key);
     void key_up(const std::string &key);
+    // The pointer through XTEST: moved to (x, y) of `window`, a button
+    // pressed or let go (1 left, 3 right, 4 and 5 the wheel up and down),
+    // or clicked `times` times in a row (a double click at 2).
+    void mouse_move(unsigned long window, int x, int y);
+    void mouse_down(int button);
+    void mouse_up(int button);
+    void click(int button, int times = 1);
+    // The window made that big, as a window manager does when its corner is dragged.
+    void resize(unsigned long window, int width, int height);
 
 private:
     void xdotool(std::vector<std::string> args);

@@ -4,6 +4,7 @@ set(VELMORA_FUZZ_SOURCES
   fuzz_bmp.cpp
   fuzz_control.cpp
   fuzz_display.cpp
+  fuzz_emu_settings.cpp
   fuzz_font.cpp
   fuzz_ini_tx.cpp
   fuzz_language.cpp

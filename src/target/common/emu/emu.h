@@ -103,6 +103,13 @@ int EMU_StopRequested(void);
 /* Keyboard and pointer translation (the window and the tests feed these). */
 int EMU_KeyDown(const char *text, int key, int shift);
 int EMU_KeyUp(const char *text, int key, int shift);
+/* A stick or knob key (key code of the lower-case letter) with Ctrl: its
+   input one percentage point the key's way. 0 for a key that moves none. */
+int EMU_FineKey(int key);
+/* Moves a stick or knob (INP_AILERON to INP_AUX5) by whole percentage
+   points from the value it reads now, within -100 % to +100 % (the fine
+   keys, the wheel): 1, or 0 for any other input. */
+int EMU_NudgeInput(int input, int percent);
 /* A handset button (BUT_*) pressed, released, or pressed and released so
    that the next button scan still sees it once. 0 for no such button. */
 int EMU_PressButton(int button);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,15 +14,17 @@
 #include "target/common/emu/control.h"
 #include "target/common/emu/control_channel.h"
 #include "target/common/emu/emu.h"
+#include "target/common/emu/emu_settings.h"
 #include "target/common/emu/gamepad.h"
 #include "target/common/emu/joystick.h"
 #include "target/common/emu/printf.h"
 #include "target/common/emu/radio_log.h"
-#include "target/common/emu/uinput.h"
-#include "version.h"
+#include "target/common/emu/snapshot_folder.h"
 #include "target/common/emu/sound.h"
 #include "target/common/emu/sound_live.h"
 #include "target/common/emu/sound_wav.h"
+#include "target/common/emu/uinput.h"
+#include "version.h"
 
 namespace {
 
@@ -30,7 +33,9 @@ constexpr const char PROGRAM[] = "emu_zud_orov10";
 constexpr int OPTION_SHOWN = 60;  /* characters of an unknown option in its message */
 
 constexpr const char HELP[] =
-    "Usage: emu_zud_orov10 [--root DIR] [--control PATH] [--joystick DEVICE] [--help] [--version]\n"
+    "Usage: emu_zud_orov10 [--root DIR] [--control PATH] [--joystick DEVICE] [--gamepad [N|NAME]]\n"
+    "                      [--sound auto|none|FILE.wav] [--zoom N] [--radio-clock ms|real]\n"
+    "                      [--radio-log FILE] [--radio-log-filter NAMES] [--help] [--version]\n"
     "The VODU-10 handset in a window, on the files of a filesystem root.\n"
     "\n"
     "  --root DIR         the filesystem root, the folder of tx.ini and models/\n"
@@ -78,6 +83,9 @@ constexpr const char HELP[] =
     "                     pulled out; it rumbles with the handset's vibration.\n"
     "                     joystick.ini's [gamepad_axes] and [gamepad_buttons]\n"
     "                     assign its named axes and buttons.\n"
+    "  --zoom N           the window N times as big (1 to 4; kept, like sprung\n"
+    "                     sticks (F2) and the knobs and switches at power-off,\n"
+    "                     in emulator.ini in the filesystem root)\n"
     "  --help             show this text and end.\n"
     "  --version          show the firmware's version (as the About page shows\n"
     "                     it) and end.\n"
@@ -95,6 +103,7 @@ struct Options {
     const char *radio_log_filter = nullptr;
     const char *sound = "auto";
     const char *gamepad = nullptr;  /* "" for the first controller */
+    const char *zoom = nullptr;
     bool help = false;
     bool version = false;
 };
@@ -113,6 +122,7 @@ constexpr ValueOption VALUE_OPTIONS[] = {
     {"--radio-log", &Options::radio_log, "a file"},
     {"--radio-log-filter", &Options::radio_log_filter, "chip or operation names"},
     {"--sound", &Options::sound, "auto, none or a file ending in .wav"},
+    {"--zoom", &Options::zoom, "a zoom from 1 to 4"},
 };
 
 /* --gamepad with its value left out ("--gamepad" before another option or
@@ -250,6 +260,45 @@ int print_version(void)
     return 0;
 }
 
+/* The emulator's settings file, by its full path: the program changes
+   into the filesystem root at start */
+char settings_path[PATH_MAX];
+
+/* The zoom option as a number: 1, or 0 with one line of message */
+int read_zoom(const char *text, int *zoom, char *message, int len)
+{
+    const int n = text[0] >= '0' && text[0] <= '9' && !text[1] ? text[0] - '0' : 0;
+    if (n < EMU_ZOOM_MIN || n > EMU_ZOOM_MAX) {
+        tfp_snprintf(message, len, "%s: --zoom takes 1 to 4, not %s", PROGRAM, MISC_Escaped<OPTION_SHOWN>(text).text);
+        return 0;
+    }
+    *zoom = n;
+    return 1;
+}
+
+/* Reads the emulator's settings from the filesystem root (a missing file
+   gives the rest positions silently, a damaged one with one message) */
+void read_emulator_settings(const char *start_dir, const char *root)
+{
+    const char *dir = root ? root : EMU_DEFAULT_ROOT;
+    const char *base = dir[0] == '/' ? "" : start_dir;
+    if (strlen(base) + strlen(dir) + sizeof EMU_SETTINGS_FILE + 2 > sizeof settings_path)
+        return;  /* the defaults, and nothing kept */
+    tfp_snprintf(settings_path, sizeof settings_path, "%s%s%s/%s", base, base[0] ? "/" : "", dir, EMU_SETTINGS_FILE);
+    char message[CONTROL_MESSAGE_LEN + PATH_MAX];
+    if (EMU_ReadSettings(settings_path, &EmulatorSettings, message, sizeof message) == SETTINGS_DAMAGED)
+        fprintf(stderr, "%s: %s\n", PROGRAM, message);
+}
+
+/* At the end of the program: the knobs and switches as they stand now */
+void save_emulator_settings(void)
+{
+    EMU_TakeControls(&EmulatorSettings);
+    char message[CONTROL_MESSAGE_LEN];
+    if (settings_path[0] && !EMU_WriteSettings(settings_path, &EmulatorSettings, message, sizeof message))
+        fprintf(stderr, "%s: %s\n", PROGRAM, message);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -266,6 +315,11 @@ int main(int argc, char **argv)
     }
     if (options.version)
         return print_version();
+    int zoom = 0;
+    if (options.zoom && !read_zoom(options.zoom, &zoom, message, sizeof message)) {
+        fprintf(stderr, "%s (%s --help lists the options)\n", message, PROGRAM);
+        return EXIT_USAGE;
+    }
     /* the start-up changes into the filesystem root: what the user named
        is taken from here */
     char start_dir[PATH_MAX];
@@ -286,6 +340,10 @@ int main(int argc, char **argv)
         return EXIT_USAGE;
     if (!options.root && !is_directory(EMU_DEFAULT_ROOT))
         fprintf(stderr, "%s: no filesystem found at %s; starting in USB mode\n", PROGRAM, EMU_DEFAULT_ROOT);
+    read_emulator_settings(start_dir, options.root);
+    if (zoom)
+        EmulatorSettings.zoom = zoom;
+    EMU_SetPicturesFolder(start_dir);
     if (options.control) {
         if (CONTROL_OpenChannel(options.control, message, sizeof message))
             EMU_SetInputSource(CONTROL_Service);
@@ -300,6 +358,7 @@ int main(int argc, char **argv)
 
     EMU_CatchStopSignals();
     MAIN_Startup();
+    atexit(save_emulator_settings);
     if (JOYSTICK_IsOpen() && !JOYSTICK_ReadMapping(message, sizeof message))
         fprintf(stderr, "%s\n", message);
     if (options.gamepad) {

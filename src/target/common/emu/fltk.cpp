@@ -1,5 +1,8 @@
 /* The handset's window: the magnified LCD picture, the input and channel
-   read-outs, keyboard and pointer events, and the close question. */
+   read-outs, the handset's controls, keyboard and pointer events, and the
+   close question. */
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -19,8 +22,13 @@
 #include "target.h"
 #include "target/common/emu/control.h"
 #include "target/common/emu/control_channel.h"
+#include "target/common/emu/emu_settings.h"
 #include "target/common/emu/gamepad.h"
 #include "target/common/emu/joystick.h"
+#include "target/common/emu/picture_zoom.h"
+#include "target/common/emu/printf.h"
+#include "target/common/emu/snapshot_folder.h"
+#include "target/common/emu/window_controls.h"
 #include "target/zud_orov10/capabilities.h"
 
 namespace {
@@ -29,6 +37,7 @@ class mywin : public Fl_Window {
 public:
     mywin(int w, int h) : Fl_Window(w, h, WINDOW_TITLE) {}
     int handle(int event) override;
+    void resize(int x, int y, int w, int h) override;
 };
 
 /* The LCD picture. A push damages only the changed area, and a draw for
@@ -40,8 +49,18 @@ public:
     void draw() override;
 
 private:
+    /* the window's zoom: picture pixels per pixel of Gui.image */
+    int zoom() const { return w() / IMAGE_WIDTH > 1 ? w() / IMAGE_WIDTH : 1; }
+    void draw_zoomed(int left, int top, int width, int height);
     LcdArea pending = {LCD_WIDTH, LCD_HEIGHT, -1, -1};
 };
+
+/* Room for the picture at the biggest zoom */
+std::array<u8, IMAGE_WIDTH * EMU_ZOOM_MAX * IMAGE_HEIGHT * EMU_ZOOM_MAX * 3> zoomed;
+
+/* The read-outs' text and label sizes at zoom 1 */
+constexpr int READOUT_TEXT_SIZE = 10, READOUT_LABEL_SIZE = 14;
+int window_zoom = 1;
 
 mywin *main_window;
 image_box *image;
@@ -49,27 +68,108 @@ int image_ypos;
 char input_labels[NUM_TX_INPUTS][10];
 char channel_labels[NUM_OUT_CHANNELS][8];
 
+/* The control that took the pointer's press, until its release */
+control_widget *grabbed;
+
+void take_snapshot(void)
+{
+    char path[1024], message[CONTROL_MESSAGE_LEN];
+    if (EMU_SaveTimedSnapshot(path, sizeof path, message, sizeof message))
+        tfp_printf("Snapshot saved: %s\n", path);
+    else
+        tfp_fprintf(stderr, "%s\n", message);
+}
+
+/* The window's own keys: 1 when key is one of them */
+int window_key(int key)
+{
+    switch (key) {
+    case FL_F + 1:
+        HELP_Show();
+        return 1;
+    case FL_F + 2:
+        EmulatorSettings.sprung = !EmulatorSettings.sprung;
+        tfp_printf("Sprung sticks %s\n", EmulatorSettings.sprung ? "on" : "off");
+        return 1;
+    case FL_F + 12:
+        take_snapshot();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 int mywin::handle(int event)
 {
     const int shift = Fl::event_state(FL_SHIFT) ? 1 : 0;
     switch (event) {
     case FL_KEYDOWN:
+        if (HELP_Shown()) {
+            HELP_Hide();
+            return 1;
+        }
+        if (window_key(Fl::event_key()))
+            return 1;
+        if (Fl::event_state(FL_CTRL) && EMU_FineKey(Fl::event_key()))
+            return 1;
         return EMU_KeyDown(Fl::event_text(), Fl::event_key(), shift);
     case FL_KEYUP:
         return EMU_KeyUp(Fl::event_text(), Fl::event_key(), shift);
     case FL_PUSH:
+        if (HELP_Shown()) {
+            HELP_Hide();
+            return 1;
+        }
+        grabbed = PANEL_At(Fl::event_x(), Fl::event_y());
+        if (grabbed)
+            return grabbed->handle(event), 1;
+        EMU_Pointer(1, Fl::event_x(), Fl::event_y());
+        return 1;
     case FL_DRAG:
+        if (grabbed)
+            return grabbed->handle(event), 1;
         EMU_Pointer(1, Fl::event_x(), Fl::event_y());
         return 1;
     case FL_RELEASE:
+        if (grabbed) {
+            grabbed->handle(event);
+            grabbed = nullptr;
+            return 1;
+        }
         EMU_Pointer(0, 0, 0);
         return 1;
+    case FL_MOUSEWHEEL:
+        if (control_widget *control = PANEL_At(Fl::event_x(), Fl::event_y()))
+            return control->handle(event), 1;
+        return Fl_Window::handle(event);
     case FL_FOCUS:
     case FL_UNFOCUS:
         return 1;
     default:
         return Fl_Window::handle(event);
     }
+}
+
+/* The window at a whole multiple of its size (the window manager's steps
+   give those; any other size takes the zoom it holds whole): the children
+   are scaled with it, the read-outs' text here. */
+void mywin::resize(int x, int y, int w, int h)
+{
+    Fl_Window::resize(x, y, w, h);
+    const int zoom = std::clamp(std::min(w / WINDOW_WIDTH, h / WINDOW_HEIGHT), EMU_ZOOM_MIN, EMU_ZOOM_MAX);
+    if (zoom == window_zoom)
+        return;
+    window_zoom = zoom;
+    EmulatorSettings.zoom = zoom;
+    for (Fl_Output *out : Gui.raw) {
+        out->textsize(READOUT_TEXT_SIZE * zoom);
+        out->labelsize(READOUT_LABEL_SIZE * zoom);
+    }
+    for (Fl_Output *out : Gui.final) {
+        out->textsize(READOUT_TEXT_SIZE * zoom);
+        out->labelsize(READOUT_LABEL_SIZE * zoom);
+    }
+    redraw();
 }
 
 void image_box::damage_area(const LcdArea &area)
@@ -82,8 +182,17 @@ void image_box::damage_area(const LcdArea &area)
         pending.right = area.right;
     if (area.bottom > pending.bottom)
         pending.bottom = area.bottom;
-    damage(FL_DAMAGE_USER1, x() + area.left * LCD_ZOOM, y() + area.top * LCD_ZOOM,
-           (area.right - area.left + 1) * LCD_ZOOM, (area.bottom - area.top + 1) * LCD_ZOOM);
+    const int scale = LCD_ZOOM * zoom();
+    damage(FL_DAMAGE_USER1, x() + area.left * scale, y() + area.top * scale, (area.right - area.left + 1) * scale,
+           (area.bottom - area.top + 1) * scale);
+}
+
+/* An area of Gui.image (its pixels) drawn at the window's zoom */
+void image_box::draw_zoomed(int left, int top, int width, int height)
+{
+    const int z = zoom();
+    EMU_ZoomPicture(Gui.image.data(), IMAGE_WIDTH * 3, left, top, width, height, z, zoomed.data(), width * z * 3);
+    fl_draw_image(zoomed.data(), x() + left * z, y() + top * z, width * z, height * z, 3, width * z * 3);
 }
 
 /* Any other damage (exposure, a redraw of the window) draws it all, past
@@ -95,11 +204,17 @@ void image_box::draw()
         const int left = pending.left * LCD_ZOOM, top = pending.top * LCD_ZOOM;
         const int width = (pending.right - pending.left + 1) * LCD_ZOOM;
         const int height = (pending.bottom - pending.top + 1) * LCD_ZOOM;
-        fl_draw_image(Gui.image.data() + (top * IMAGE_WIDTH + left) * 3, x() + left, y() + top, width, height, 3,
-                      IMAGE_WIDTH * 3);
+        if (zoom() > 1)
+            draw_zoomed(left, top, width, height);
+        else
+            fl_draw_image(Gui.image.data() + (top * IMAGE_WIDTH + left) * 3, x() + left, y() + top, width, height, 3,
+                          IMAGE_WIDTH * 3);
     } else {
         fl_push_no_clip();
-        fl_draw_image(Gui.image.data(), x(), y(), w(), h(), 3, 0);
+        if (zoom() > 1)
+            draw_zoomed(0, 0, IMAGE_WIDTH, IMAGE_HEIGHT);
+        else
+            fl_draw_image(Gui.image.data(), x(), y(), w(), h(), 3, 0);
         fl_pop_clip();
         LCD_ShownWhole();
     }
@@ -135,6 +250,7 @@ void update_channels(void *)
         set_readout(i, Gui.raw[i], CHAN_ReadInput(i + 1));
     for (int i = 0; i < NUM_OUT_CHANNELS; i++)
         set_readout(NUM_TX_INPUTS + i, Gui.final[i], Channels[i]);
+    PANEL_Follow();
 }
 
 void close_window(Fl_Widget *, void *)
@@ -182,7 +298,17 @@ void LCD_Init(void)
             Gui.final[ch]->textsize(10);
         }
     }
+    /* the knobs and switches where they were at the last power-off */
+    EMU_PlaceControls(&EmulatorSettings);
+    PANEL_Build();
+    HELP_Build(WINDOW_WIDTH, WINDOW_HEIGHT);
     main_window->end();
+    /* bigger in whole multiples of its size, by the option or the corner */
+    main_window->resizable(main_window);
+    main_window->size_range(WINDOW_WIDTH, WINDOW_HEIGHT, WINDOW_WIDTH * EMU_ZOOM_MAX, WINDOW_HEIGHT * EMU_ZOOM_MAX,
+                            WINDOW_WIDTH, WINDOW_HEIGHT, 1);
+    if (EmulatorSettings.zoom > 1)
+        main_window->size(WINDOW_WIDTH * EmulatorSettings.zoom, WINDOW_HEIGHT * EmulatorSettings.zoom);
     main_window->show();
     main_window->callback(close_window);
     /* no value is shown yet, and the first pass shows them all */

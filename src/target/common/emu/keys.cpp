@@ -42,6 +42,7 @@ int lookup_button(const char *text, int key, int shift)
 
 constexpr int STEPS = 10;
 constexpr int STEP_VALUE = 2000;  /* channel scale of one key step */
+constexpr int STEP_PERCENT = 100; /* channel scale of one percentage point */
 
 /* The step field of a stick or knob, or none */
 int *position_of(int input)
@@ -83,21 +84,34 @@ bool is_power_key(const char *text, int key)
     return key == '\\' || key == '\'';
 }
 
+/* The keys of the sticks and knobs that are inputs: the input each moves
+   and which way (a key step, or with Ctrl one percentage point) */
+struct InputKey {
+    char key;
+    u8 input;
+    s8 direction;
+};
+constexpr InputKey input_keys[] = {
+    {'e', INP_THROTTLE, 1}, {'d', INP_THROTTLE, -1}, {'q', INP_ELEVATOR, 1}, {'a', INP_ELEVATOR, -1},
+    {'w', INP_RUDDER, 1},   {'s', INP_RUDDER, -1},   {'r', INP_AILERON, 1},  {'f', INP_AILERON, -1},
+    {'t', INP_AUX4, 1},     {'g', INP_AUX4, -1},     {'y', INP_AUX5, 1},     {'h', INP_AUX5, -1},
+};
+
+const InputKey *input_key(int key)
+{
+    for (const InputKey &row : input_keys)
+        if (row.key == key)
+            return &row;
+    return nullptr;
+}
+
 void stick_key(int key)
 {
+    if (const InputKey *row = input_key(key)) {
+        step(*position_of(row->input), row->direction);
+        return;
+    }
     switch (key) {
-    case 'e': step(Gui.throttle, 1); break;
-    case 'd': step(Gui.throttle, -1); break;
-    case 'q': step(Gui.elevator, 1); break;
-    case 'a': step(Gui.elevator, -1); break;
-    case 'w': step(Gui.rudder, 1); break;
-    case 's': step(Gui.rudder, -1); break;
-    case 'r': step(Gui.aileron, 1); break;
-    case 'f': step(Gui.aileron, -1); break;
-    case 't': step(Gui.aux4, 1); break;
-    case 'g': step(Gui.aux4, -1); break;
-    case 'y': step(Gui.aux5, 1); break;
-    case 'h': step(Gui.aux5, -1); break;
     case 'x': Gui.rud_dr = (Gui.rud_dr + 1) % 6; break;
     case 'c': Gui.ele_dr = (Gui.ele_dr + 1) % 6; break;
     case 'v':
@@ -140,6 +154,21 @@ int EMU_KeyDown(const char *text, int key, int shift)
     }
     stick_key(key);
     return 1;
+}
+
+int EMU_NudgeInput(int input, int percent)
+{
+    if (input < INP_AILERON || input > INP_AUX5)
+        return 0;
+    constexpr int FULL = STEPS * STEP_VALUE / 2;
+    const int value = CHAN_ReadInput(input) + percent * STEP_PERCENT;
+    return EMU_SetInput(input, static_cast<s16>(std::clamp(value, -FULL, FULL)));
+}
+
+int EMU_FineKey(int key)
+{
+    const InputKey *row = input_key(key);
+    return row && EMU_NudgeInput(row->input, row->direction);
 }
 
 int EMU_KeyUp(const char *, int key, int)
