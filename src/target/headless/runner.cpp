@@ -70,7 +70,9 @@ struct Run {
 Run run;
 
 constexpr const char USAGE[] =
-    "Usage: velmora-run --root DIR --script FILE\n"
+    "Usage: velmora-run --root DIR --script FILE [--sound auto|none|FILE.wav]\n"
+    "                  [--radio-clock ms|real] [--radio-log FILE] [--radio-log-filter NAMES]\n"
+    "       velmora-run --help | --version\n"
     "Runs the handset firmware on a virtual clock, as fast as the machine allows,\n"
     "driven by a script of control lines, and prints what the firmware prints.\n"
     "\n"
