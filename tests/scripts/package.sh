@@ -119,7 +119,9 @@ done
 [ -s "$tmp/display" ] || fail "Xvfb reported no display"
 display=":$(cat "$tmp/display")"
 mkdir -p "$tmp/home" "$tmp/start"
-(cd "$tmp/start" && exec env DISPLAY="$display" HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" \
+# SDL's dummy sound device: a machine without sound would say so, once, on
+# standard error, which is right there but is no diagnostic of the start.
+(cd "$tmp/start" && exec env DISPLAY="$display" HOME="$tmp/home" XDG_DATA_HOME="$tmp/data" SDL_AUDIODRIVER=dummy \
     "$prefix/bin/velmora" >"$tmp/velmora.out" 2>"$tmp/velmora.err" </dev/null) &
 velmora=$!
 copy="$tmp/data/velmora/filesystem/zere10"

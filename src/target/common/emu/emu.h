@@ -4,6 +4,7 @@
 #define VELMORA_EMU_H
 
 #include <array>
+#include <cstdio>
 
 #include "common.h"
 
@@ -124,6 +125,11 @@ void EMU_FormatReadout(char *buf, unsigned size, s16 value);
    from the step nearest the value); a switch position is switched to when
    value > 0. 0 for an input that is none of these. */
 int EMU_SetInput(int input, s16 value);
+/* Ends the writing of a file opened with FS_OpenReplacement: flushes and
+   closes fh and renames temp over path. 0 when path now holds what was
+   written; otherwise the errno of the failing step, temp removed and path
+   as it was. */
+int EMU_FinishReplacement(FILE *fh, const char *temp, const char *path);
 /* The sticks' rest: centred, the throttle at the bottom by the stick mode;
    place_sticks_once does it at its first call after the settings were
    read (the watchdog reset calls it). */

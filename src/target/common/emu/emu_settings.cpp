@@ -170,17 +170,8 @@ int EMU_WriteSettings(const char *path, const EmuSettings *settings, char *messa
         write_percent(fh, KNOB_NAMES[k], settings->knobs[k]);
     for (int sw = 0; sw < NUM_SWITCHES; sw++)
         fprintf(fh, "%s=%d\n", EMU_SWITCHES[sw].name, settings->switches[sw]);
-    if (fflush(fh) != 0 || ferror(fh)) {
-        const int err = errno;
-        fclose(fh);
-        remove(temp);
+    if (const int err = EMU_FinishReplacement(fh, temp, path))
         return fail(message, len, path, strerror(err));
-    }
-    if (fclose(fh) != 0 || rename(temp, path) != 0) {
-        const int err = errno;
-        remove(temp);
-        return fail(message, len, path, strerror(err));
-    }
     return 1;
 }
 

@@ -214,12 +214,8 @@ int mapping_handler(void *, const char *section, const char *name, const char *v
         return 0;
     }
     JoystickMap map;
-    if (!JOYSTICK_ParseTarget(value, is_axes, &map)) {
-        set_problem("[%s] %s = %s: no such input", section, name, value);
-        return 0;
-    }
-    if (is_buttons && map.input != INP_NONE && INPUT_SwitchPos(map.input) < 0) {
-        set_problem("[%s] %s = %s: a button sets a switch position", section, name, value);
+    if (const char *problem = JOYSTICK_ParseAssignment(value, is_axes, &map)) {
+        set_problem(problem, section, name, value);
         return 0;
     }
     if (is_axes)

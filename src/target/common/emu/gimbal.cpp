@@ -131,12 +131,8 @@ int gimbal_box::handle(int event)
         moved();
         return 1;
     }
-    case FL_ENTER:
-    case FL_LEAVE:
-    case FL_MOVE:
-        return 1;
     default:
-        return 0;
+        return takes_hover(event);
     }
 }
 

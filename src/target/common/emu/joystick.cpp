@@ -238,12 +238,8 @@ int mapping_handler(void *, const char *section, const char *name, const char *v
         return 0;
     }
     JoystickMap map;
-    if (!JOYSTICK_ParseTarget(value, is_axes, &map)) {
-        set_problem("[%s] %s = %s: no such input", section, name, value);
-        return 0;
-    }
-    if (is_buttons && map.input != INP_NONE && !is_switch(map.input)) {
-        set_problem("[%s] %s = %s: a button sets a switch position", section, name, value);
+    if (const char *problem = JOYSTICK_ParseAssignment(value, is_axes, &map)) {
+        set_problem(problem, section, name, value);
         return 0;
     }
     if (is_axes)
@@ -254,6 +250,15 @@ int mapping_handler(void *, const char *section, const char *name, const char *v
 }
 
 } // namespace
+
+const char *JOYSTICK_ParseAssignment(const char *value, int is_axis, JoystickMap *map)
+{
+    if (!JOYSTICK_ParseTarget(value, is_axis, map))
+        return "[%s] %s = %s: no such input";
+    if (!is_axis && map->input != INP_NONE && !is_switch(map->input))
+        return "[%s] %s = %s: a button sets a switch position";
+    return nullptr;
+}
 
 int JOYSTICK_Open(const char *path, char *message, int len)
 {

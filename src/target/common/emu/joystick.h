@@ -53,6 +53,10 @@ int JOYSTICK_IsGamepadSection(const char *section);
    alone too when whole_switch is set) or a physical stick, '!' before it
    inverting: 1 with map, or 0 for no such input. */
 int JOYSTICK_ParseTarget(const char *value, int whole_switch, JoystickMap *map);
+/* A mapping line's value for an axis (is_axis) or a button: nullptr with
+   map, or the message of what is wrong, a format taking the line's
+   section, name and value (a button can only set a switch position). */
+const char *JOYSTICK_ParseAssignment(const char *value, int is_axis, JoystickMap *map);
 /* An axis at value (-32767 to 32767) moves its stick or knob, or puts its
    switch in the position of that part of its travel. */
 void JOYSTICK_MoveAxis(JoystickMap map, s16 value);

@@ -36,14 +36,7 @@ public:
     void follow() override { moved(); }
 
 private:
-    void moved()
-    {
-        const s16 v = CHAN_ReadInput(input_);
-        if (v != value_) {
-            value_ = v;
-            redraw();
-        }
-    }
+    void moved() { redraw_on_change(CHAN_ReadInput(input_), value_); }
     int input_;
     const char *name_;
     s16 value_;
@@ -94,12 +87,8 @@ int knob_slider::handle(int event)
         moved();
         return 1;
     }
-    case FL_ENTER:
-    case FL_LEAVE:
-    case FL_MOVE:
-        return 1;
     default:
-        return 0;
+        return takes_hover(event);
     }
 }
 

@@ -1,11 +1,13 @@
 /* Files that take another file's place by a rename: the temporary file
-   beside it, made afresh, with the mode, owner and group of the old one. */
+   beside it, made afresh, with the mode, owner and group of the old one,
+   and its rename over the old file once it is written whole. */
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "target.h"
+#include "target/common/emu/emu.h"
 
 namespace {
 
@@ -68,4 +70,20 @@ FILE *FS_OpenReplacement(const char *temp, const char *path)
         errno = err;
     }
     return fh;
+}
+
+int EMU_FinishReplacement(FILE *fh, const char *temp, const char *path)
+{
+    if (fflush(fh) != 0 || ferror(fh)) {
+        const int err = errno;
+        fclose(fh);
+        remove(temp);
+        return err ? err : EIO;
+    }
+    if (fclose(fh) != 0 || rename(temp, path) != 0) {
+        const int err = errno;
+        remove(temp);
+        return err ? err : EIO;
+    }
+    return 0;
 }

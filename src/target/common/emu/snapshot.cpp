@@ -121,16 +121,7 @@ int EMU_SaveSnapshot(const char *path, char *message, int len)
         remove(temp);
         return 0;
     }
-    if (fflush(fh) != 0 || ferror(fh)) {
-        const int err = errno;
-        fclose(fh);
-        remove(temp);
+    if (const int err = EMU_FinishReplacement(fh, temp, path))
         return fail(message, len, path, strerror(err));
-    }
-    if (fclose(fh) != 0 || rename(temp, path) != 0) {
-        const int err = errno;
-        remove(temp);
-        return fail(message, len, path, strerror(err));
-    }
     return 1;
 }

@@ -36,14 +36,7 @@ public:
     void follow() override { moved(); }
 
 private:
-    void moved()
-    {
-        const int p = EMU_SwitchPosition(sw_);
-        if (p != position_) {
-            position_ = p;
-            redraw();
-        }
-    }
+    void moved() { redraw_on_change(EMU_SwitchPosition(sw_), position_); }
     /* the top of the lever in position p */
     int lever_top(int p) const
     {
@@ -100,12 +93,8 @@ int switch_picture::handle(int event)
         moved();
         return 1;
     }
-    case FL_ENTER:
-    case FL_LEAVE:
-    case FL_MOVE:
-        return 1;
     default:
-        return 0;
+        return takes_hover(event);
     }
 }
 

@@ -4,6 +4,7 @@
 #ifndef VELMORA_EMU_WINDOW_CONTROLS_H
 #define VELMORA_EMU_WINDOW_CONTROLS_H
 
+#include <FL/Enumerations.H>
 #include <FL/Fl_Widget.H>
 
 /* A control: follow() redraws it when the value it shows has changed
@@ -16,6 +17,21 @@ public:
     virtual void follow() = 0;
     /* pixels at the current zoom of n pixels at zoom 1 */
     int px(int n) const { return n * w() / base_w_; }
+
+protected:
+    /* Redraws when the value now shown differs from the one drawn (kept in
+       drawn). */
+    template <typename T>
+    void redraw_on_change(T now, T &drawn)
+    {
+        if (now != drawn) {
+            drawn = now;
+            redraw();
+        }
+    }
+    /* The pointer entering, leaving or moving over a control is taken, so
+       that its tooltip shows; every other event it does not handle is not. */
+    static int takes_hover(int event) { return event == FL_ENTER || event == FL_LEAVE || event == FL_MOVE; }
 
 private:
     int base_w_;
