@@ -113,5 +113,20 @@ TEST_F(Keys, EscapeDoesNotCloseTheWindow)
     EXPECT_EQ(x().windows_of(pid()).size(), 1u) << "a second window (a dialog?) appeared";
 }
 
+// With the keyboard focus on whatever is under the pointer (no window manager
+// gave the window the focus), the keys still reach the handset: a stick key
+// moves its stick and Escape is EXIT, not the window's close question.
+TEST_F(Keys, WithoutTheFocusTheKeysAreStillTheHandsets)
+{
+    x().focus_under_pointer();
+    x().mouse_move(window(), 300, 150);
+    press("e");
+    ASSERT_TRUE(shows(input_readout(3), " 20.00%"));
+    press("Escape");
+    EXPECT_EQ(x().wait_window_of(pid(), after(std::chrono::milliseconds(800)), {window()}), 0u)
+        << "Escape opened the close question";
+    EXPECT_TRUE(running());
+}
+
 }  // namespace
 }  // namespace e2e

@@ -71,5 +71,18 @@ TEST_P(StopSignal, SavesAndEndsWithStatusZero)
 
 INSTANTIATE_TEST_SUITE_P(TermIntHup, StopSignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP));
 
+// A stop signal while the close question is open is not held up by it: the
+// question goes and the power switch's way out saves the changed settings.
+TEST_P(StopSignal, WhileTheCloseQuestionIsOpenSavesAndEnds)
+{
+    x().send_delete_window(window());
+    ASSERT_NE(x().wait_window_of(pid(), after(SETTLE), {window()}), 0u) << "no question was shown";
+    ASSERT_EQ(kill(pid(), GetParam()), 0);
+    const auto status = exit_status();
+    ASSERT_TRUE(status) << "the program still runs";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "wait status " << *status;
+    EXPECT_NE(tx_ini().find("language=0"), std::string::npos) << tx_ini();
+}
+
 }  // namespace
 }  // namespace e2e

@@ -166,6 +166,12 @@ std::string XServer::title(unsigned long window)
     return title;
 }
 
+void XServer::focus_under_pointer()
+{
+    XSetInputFocus(dpy_, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(dpy_, False);
+}
+
 bool XServer::focus(unsigned long window, Deadline deadline)
 {
     for (;;) {

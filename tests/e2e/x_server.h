@@ -39,6 +39,10 @@ public:
 
     // Gives the window the keyboard focus; false if it did not take it in time.
     bool focus(unsigned long window, Deadline deadline);
+    // Gives the keyboard focus to whatever window is under the pointer, as
+    // a desktop without a window manager does: the window then takes keys
+    // without having been given the focus itself.
+    void focus_under_pointer();
     // The window's pixels in the given area; an empty picture if it cannot be read.
     Picture grab(unsigned long window, int x, int y, int width, int height);
     Picture grab(unsigned long window);

@@ -142,6 +142,17 @@ int mywin::handle(int event)
         if (control_widget *control = PANEL_At(Fl::event_x(), Fl::event_y()))
             return control->handle(event), 1;
         return Fl_Window::handle(event);
+    case FL_SHORTCUT:
+        /* A key reaches the window as a shortcut when the window has no
+           keyboard focus of its own (the pointer over it under a window
+           manager that gives it none, or none at all): it takes the focus,
+           so that the key's release comes too, and the key is the
+           handset's (Escape is EXIT, not the close question). */
+        if (Fl::focus() == nullptr) {
+            Fl::focus(this);
+            return handle(FL_KEYDOWN);
+        }
+        return Fl_Window::handle(event);
     case FL_FOCUS:
     case FL_UNFOCUS:
         return 1;
@@ -253,12 +264,30 @@ void update_channels(void *)
     PANEL_Follow();
 }
 
+/* How often the open close question looks for a stop signal. */
+constexpr double STOP_CHECK_S = 0.1;
+
+/* A stop signal while the close question is open takes the power switch's
+   way out: the question goes, and the changed files are saved. */
+void give_way_to_stop(void *)
+{
+    if (!EMU_StopRequested()) {
+        Fl::repeat_timeout(STOP_CHECK_S, give_way_to_stop);
+        return;
+    }
+    if (Fl_Window *question = Fl::modal())
+        question->hide();
+}
+
 void close_window(Fl_Widget *, void *)
 {
     char save_label[64];
     tfp_snprintf(save_label, sizeof save_label, "%s && %s\n", _tr("Save"), _tr("Exit"));
     int saved = 1;
-    if (fl_choice(" ", save_label, _tr("Exit"), nullptr) == 0)
+    Fl::add_timeout(STOP_CHECK_S, give_way_to_stop);
+    const int answer = fl_choice(" ", save_label, _tr("Exit"), nullptr);
+    Fl::remove_timeout(give_way_to_stop);
+    if (answer == 0 || EMU_StopRequested())
         saved = MAIN_SaveChanged();
     MAIN_Exit(saved);
 }
