@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "target/common/emu/tone.h"
+#include "target/common/emu/sound/tone.h"
 
 namespace {
 

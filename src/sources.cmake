@@ -147,69 +147,69 @@ set(VELMORA_FW_SOURCES
 set(VELMORA_EMU_SOURCES
   target/common/emu/clock.cpp
   target/common/emu/filesystem.cpp
-  target/common/emu/hid.cpp
-  target/common/emu/hid_joystick.cpp
+  target/common/emu/radio/hid.cpp
+  target/common/emu/radio/hid_joystick.cpp
   target/common/emu/idle_drivers.cpp
   target/common/emu/keys.cpp
   target/common/emu/power.cpp
   target/common/emu/printf.cpp
-  target/common/emu/pwm.cpp
-  target/common/emu/module_pins.cpp
-  target/common/emu/radio.cpp
-  target/common/emu/radio_a7105.cpp
-  target/common/emu/radio_cc2500.cpp
-  target/common/emu/radio_cyrf6936.cpp
-  target/common/emu/radio_line.cpp
-  target/common/emu/radio_log.cpp
-  target/common/emu/radio_nrf24l01.cpp
+  target/common/emu/radio/pwm.cpp
+  target/common/emu/radio/module_pins.cpp
+  target/common/emu/radio/radio.cpp
+  target/common/emu/radio/radio_a7105.cpp
+  target/common/emu/radio/radio_cc2500.cpp
+  target/common/emu/radio/radio_cyrf6936.cpp
+  target/common/emu/radio/radio_line.cpp
+  target/common/emu/radio/radio_log.cpp
+  target/common/emu/radio/radio_nrf24l01.cpp
   target/common/emu/readout.cpp
   target/common/emu/replace.cpp
-  target/common/emu/sound.cpp
-  target/common/emu/uinput.cpp
-  target/common/emu/sound_wav.cpp
-  target/common/emu/tone.cpp
-  target/common/emu/wav_file.cpp
+  target/common/emu/sound/sound.cpp
+  target/common/emu/radio/uinput.cpp
+  target/common/emu/sound/sound_wav.cpp
+  target/common/emu/sound/tone.cpp
+  target/common/emu/sound/wav_file.cpp
 
   target/zud_orov10/channels.cpp
   target/zud_orov10/stick_rest.cpp
   target/zud_orov10/lcd.cpp
 
-  target/common/emu/control.cpp
-  target/common/emu/control_channel.cpp
-  target/common/emu/control_decimal.cpp
-  target/common/emu/control_pace.cpp
-  target/common/emu/emu_settings.cpp
-  target/common/emu/handset_moves.cpp
-  target/common/emu/joystick.cpp
-  target/common/emu/picture_zoom.cpp
-  target/common/emu/pointer_map.cpp
-  target/common/emu/snapshot.cpp
-  target/common/emu/snapshot_folder.cpp
-  target/common/emu/stick_names.cpp
-  target/common/emu/telem_inject.cpp
+  target/common/emu/outside/control.cpp
+  target/common/emu/outside/control_channel.cpp
+  target/common/emu/outside/control_decimal.cpp
+  target/common/emu/outside/control_pace.cpp
+  target/common/emu/window/emu_settings.cpp
+  target/common/emu/window/handset_moves.cpp
+  target/common/emu/outside/joystick.cpp
+  target/common/emu/window/picture_zoom.cpp
+  target/common/emu/window/pointer_map.cpp
+  target/common/emu/outside/snapshot.cpp
+  target/common/emu/window/snapshot_folder.cpp
+  target/common/emu/outside/stick_names.cpp
+  target/common/emu/outside/telem_inject.cpp
 )
 
 # The desktop's sound system and game controllers, through SDL: linked by
 # the window program and the tests of these (not by the runner).
 set(VELMORA_SDL_SOURCES
-  target/common/emu/gamepad.cpp
+  target/common/emu/outside/gamepad.cpp
   target/common/emu/sdl_setup.cpp
-  target/common/emu/sound_live.cpp
+  target/common/emu/sound/sound_live.cpp
 )
 
 # The window platform: the FLTK window and the tick of the desktop's clock;
 # and the window program's entry point.
 set(VELMORA_WINDOW_SOURCES
-  target/common/emu/fltk.cpp
-  target/common/emu/gimbal.cpp
-  target/common/emu/handset_panel.cpp
-  target/common/emu/help_overlay.cpp
-  target/common/emu/knob_slider.cpp
-  target/common/emu/switch_picture.cpp
+  target/common/emu/window/fltk.cpp
+  target/common/emu/window/gimbal.cpp
+  target/common/emu/window/handset_panel.cpp
+  target/common/emu/window/help_overlay.cpp
+  target/common/emu/window/knob_slider.cpp
+  target/common/emu/window/switch_picture.cpp
   target/common/emu/tick.cpp
 )
 set(VELMORA_WINDOW_MAIN_SOURCES
-  target/common/emu/entry.cpp
+  target/common/emu/window/entry.cpp
 )
 
 # The headless platform (the LCD in memory, a clock advanced by ticks), the

@@ -35,26 +35,26 @@ PLACES = [
     # The desktop program's shell: the window, its start, the control
     # channel and the joystick drive the firmware from outside and ask the
     # main loop's questions (the close question, the power-off).
-    ("target/common/emu/fltk.cpp", "main"),
-    ("target/common/emu/entry.cpp", "main"),
-    ("target/common/emu/control.*", "main"),
-    ("target/common/emu/control_channel.*", "main"),
-    ("target/common/emu/control_pace.*", "main"),
-    ("target/common/emu/joystick.*", "main"),
-    ("target/common/emu/gamepad.*", "main"),
-    ("target/common/emu/stick_names.*", "main"),
-    ("target/common/emu/telem_inject.*", "main"),
+    ("target/common/emu/window/fltk.cpp", "main"),
+    ("target/common/emu/window/entry.cpp", "main"),
+    ("target/common/emu/outside/control.*", "main"),
+    ("target/common/emu/outside/control_channel.*", "main"),
+    ("target/common/emu/outside/control_pace.*", "main"),
+    ("target/common/emu/outside/joystick.*", "main"),
+    ("target/common/emu/outside/gamepad.*", "main"),
+    ("target/common/emu/outside/stick_names.*", "main"),
+    ("target/common/emu/outside/telem_inject.*", "main"),
     # The handset's controls in the window and the emulator's own settings
     # move the sticks by the stick mode and read their file as the
     # configuration files are read.
-    ("target/common/emu/handset_moves.*", "main"),
-    ("target/common/emu/emu_settings.*", "main"),
-    ("target/common/emu/window_controls.h", "main"),
-    ("target/common/emu/gimbal.cpp", "main"),
-    ("target/common/emu/knob_slider.cpp", "main"),
-    ("target/common/emu/switch_picture.cpp", "main"),
-    ("target/common/emu/handset_panel.cpp", "main"),
-    ("target/common/emu/help_overlay.cpp", "main"),
+    ("target/common/emu/window/handset_moves.*", "main"),
+    ("target/common/emu/window/emu_settings.*", "main"),
+    ("target/common/emu/window/window_controls.h", "main"),
+    ("target/common/emu/window/gimbal.cpp", "main"),
+    ("target/common/emu/window/knob_slider.cpp", "main"),
+    ("target/common/emu/window/switch_picture.cpp", "main"),
+    ("target/common/emu/window/handset_panel.cpp", "main"),
+    ("target/common/emu/window/help_overlay.cpp", "main"),
     # The headless runner drives the firmware from a script.
     ("target/headless/runner*", "main"),
     ("common.h", "platform"),
@@ -78,7 +78,7 @@ PLACES = [
     # The handset's drivers that follow the transmitter settings: the radio
     # modules' default wiring and the text form of their pins kept in tx.ini,
     # and the sticks' rest by the stick mode.
-    ("target/common/emu/module_pins.cpp", "config"),
+    ("target/common/emu/radio/module_pins.cpp", "config"),
     ("target/zud_orov10/stick_rest.cpp", "config"),
     # The handset's drivers: the desktop's, the headless one and the
     # handset's own pixels, inputs and capabilities.

@@ -16,7 +16,7 @@
 #include "protocol/interface.h"
 #include "target.h"
 #include "target/common/emu/emu.h"
-#include "target/common/emu/radio_log.h"
+#include "target/common/emu/radio/radio_log.h"
 
 namespace fs = std::filesystem;
 

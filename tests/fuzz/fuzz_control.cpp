@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "target/common/emu/control.h"
+#include "target/common/emu/outside/control.h"
 #include "telemetry.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "fuzz_scratch.h"
-#include "target/common/emu/emu_settings.h"
+#include "target/common/emu/window/emu_settings.h"
 
 namespace {
 bool same(const EmuSettings &a, const EmuSettings &b)

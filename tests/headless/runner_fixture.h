@@ -16,7 +16,7 @@
 #include "runner.h"
 #include "scratch.h"
 #include "startup_fixture.h"
-#include "target/common/emu/control.h"
+#include "target/common/emu/outside/control.h"
 
 /* All that was written to fh. */
 inline std::string contents(FILE *fh)

@@ -17,14 +17,14 @@
 #include "pages/128x64x1/pages.h"
 #include "misc.h"
 #include "target.h"
-#include "target/common/emu/control.h"
-#include "target/common/emu/control_pace.h"
+#include "target/common/emu/outside/control.h"
+#include "target/common/emu/outside/control_pace.h"
 #include "target/common/emu/emu.h"
 #include "target/common/emu/printf.h"
-#include "target/common/emu/radio_log.h"
+#include "target/common/emu/radio/radio_log.h"
 #include "version.h"
-#include "target/common/emu/sound.h"
-#include "target/common/emu/sound_wav.h"
+#include "target/common/emu/sound/sound.h"
+#include "target/common/emu/sound/sound_wav.h"
 
 namespace {
 

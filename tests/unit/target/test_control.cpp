@@ -16,7 +16,7 @@
 #include "saved_globals.h"
 #include "scratch.h"
 #include "target.h"
-#include "target/common/emu/control.h"
+#include "target/common/emu/outside/control.h"
 #include "target/common/emu/emu.h"
 #include "target/zud_orov10/capabilities.h"
 #include "config/tx.h"

@@ -14,7 +14,7 @@
 #include "saved_globals.h"
 #include "scratch.h"
 #include "target.h"
-#include "target/common/emu/control_channel.h"
+#include "target/common/emu/outside/control_channel.h"
 #include "target/common/emu/emu.h"
 #include "target/zud_orov10/capabilities.h"
 

@@ -10,7 +10,7 @@
 #include "scratch.h"
 #include "target.h"
 #include "target/common/emu/emu.h"
-#include "target/common/emu/emu_settings.h"
+#include "target/common/emu/window/emu_settings.h"
 #include "target/zud_orov10/capabilities.h"
 
 namespace {

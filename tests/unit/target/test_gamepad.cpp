@@ -15,10 +15,10 @@
 #include "scratch.h"
 #include "target.h"
 #include "target/common/emu/emu.h"
-#include "target/common/emu/gamepad.h"
-#include "target/common/emu/joystick.h"
-#include "target/common/emu/sound.h"
-#include "target/common/emu/stick_names.h"
+#include "target/common/emu/outside/gamepad.h"
+#include "target/common/emu/outside/joystick.h"
+#include "target/common/emu/sound/sound.h"
+#include "target/common/emu/outside/stick_names.h"
 #include "target/zud_orov10/capabilities.h"
 
 namespace {

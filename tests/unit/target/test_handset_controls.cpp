@@ -9,9 +9,9 @@
 #include "saved_globals.h"
 #include "target.h"
 #include "target/common/emu/emu.h"
-#include "target/common/emu/handset_moves.h"
-#include "target/common/emu/picture_zoom.h"
-#include "target/common/emu/pointer_map.h"
+#include "target/common/emu/window/handset_moves.h"
+#include "target/common/emu/window/picture_zoom.h"
+#include "target/common/emu/window/pointer_map.h"
 #include "target/zud_orov10/capabilities.h"
 
 namespace {

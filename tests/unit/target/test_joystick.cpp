@@ -15,7 +15,7 @@
 #include "scratch.h"
 #include "target.h"
 #include "target/common/emu/emu.h"
-#include "target/common/emu/joystick.h"
+#include "target/common/emu/outside/joystick.h"
 #include "target/zud_orov10/capabilities.h"
 
 namespace {

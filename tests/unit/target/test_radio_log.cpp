@@ -12,7 +12,7 @@
 #include "scratch.h"
 #include "target.h"
 #include "target/common/emu/emu.h"
-#include "target/common/emu/radio_log.h"
+#include "target/common/emu/radio/radio_log.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "scratch.h"
 #include "screen/lcd_gfx.h"
 #include "target/common/emu/emu.h"
-#include "target/common/emu/snapshot.h"
+#include "target/common/emu/outside/snapshot.h"
 
 namespace {
 

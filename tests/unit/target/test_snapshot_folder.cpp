@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 
 #include "scratch.h"
-#include "target/common/emu/snapshot_folder.h"
+#include "target/common/emu/window/snapshot_folder.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "headless.h"
 #include "scratch.h"
 #include "target.h"
-#include "target/common/emu/sound.h"
-#include "target/common/emu/sound_live.h"
+#include "target/common/emu/sound/sound.h"
+#include "target/common/emu/sound/sound_live.h"
 #include "wav_notes.h"
 
 namespace {

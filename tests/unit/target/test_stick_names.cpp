@@ -14,8 +14,8 @@
 #include "mixer.h"
 #include "page_fixture.h"
 #include "screen_model.h"
-#include "target/common/emu/control.h"
-#include "target/common/emu/joystick.h"
+#include "target/common/emu/outside/control.h"
+#include "target/common/emu/outside/joystick.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "runner.h"
 #include "runner_fixture.h"
 #include "target/common/emu/emu.h"
-#include "target/common/emu/uinput.h"
+#include "target/common/emu/radio/uinput.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "target.h"
 #include "target/common/emu/emu.h"
-#include "target/common/emu/radio_log.h"
-#include "target/common/emu/sound.h"
+#include "target/common/emu/radio/radio_log.h"
+#include "target/common/emu/sound/sound.h"
 
 std::atomic<u8> priority_ready;
 

@@ -6,7 +6,7 @@
 
 #include "target.h"
 #include "target/common/emu/emu.h"
-#include "target/common/emu/sound.h"
+#include "target/common/emu/sound/sound.h"
 
 u16 battery_mv = EMU_BATTERY_MV;
 

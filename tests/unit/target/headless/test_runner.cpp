@@ -38,7 +38,7 @@
 #include "screen_model.h"
 #include "startup_fixture.h"
 #include "telemetry.h"
-#include "target/common/emu/control.h"
+#include "target/common/emu/outside/control.h"
 #include "target/zud_orov10/capabilities.h"
 #include "version.h"
 
