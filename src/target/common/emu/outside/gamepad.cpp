@@ -246,7 +246,7 @@ int GAMEPAD_Open(const char *which, char *message, int len)
     if (take_present())
         tfp_snprintf(message, len, "Gamepad %s: taken", pad.shown.text);
     else
-        tfp_snprintf(message, len, "Gamepad %s: none plugged in; it is taken when it is",
+        tfp_snprintf(message, len, "Gamepad %s: none plugged in; one is taken when it is plugged in",
                      which[0] ? MISC_Escaped<NAME_SHOWN>(which).text : "(any)");
     return 1;
 }
