@@ -162,6 +162,14 @@ u32 TELEMETRY_IsUpdated(int val)
     return (Telemetry.updated[val / 8] | last_updated[val / 8]) & (1u << (val % 8));
 }
 
+void TELEMETRY_ForgetUpdates(void)
+{
+    for (int i = 0; i < TELEM_UPDATED_BYTES; i++) {
+        Telemetry.updated[i] = 0;
+        last_updated[i] = 0;
+    }
+}
+
 s32 _TELEMETRY_GetValue(const struct Telemetry *t, int idx)
 {
     switch (idx) {

@@ -11,6 +11,9 @@
 void TELEMETRY_SetUpdated(int telem);
 /* val 255: anything received in the last 5 to 10 s; otherwise that item. */
 u32 TELEMETRY_IsUpdated(int val);
+/* No item counts as updated any more, not even from the last 5 to 10 s:
+   what a new telemetry stream starts from. */
+void TELEMETRY_ForgetUpdates(void);
 s32 _TELEMETRY_GetValue(const struct Telemetry *t, int idx);
 s32 TELEMETRY_GetValue(int idx);
 /* Each text function writes into str (len bytes, always terminated) and

@@ -44,3 +44,8 @@ u8 FONT_GetFromString(const char *value)
     return 0;
 }
 
+
+void FONT_ClearNames(void)
+{
+    memset(FontNames, 0, sizeof FontNames);
+}

@@ -14,5 +14,7 @@ extern char FontNames[NUM_USERFONTS][FONT_NAME_LEN + 1];
 /* The number of the font named value, registering the name in the first
    free slot; 0 with a message for a bad name or a full registry. */
 u8 FONT_GetFromString(const char *value);
+/* Empties the registry, as it is when the handset is switched on. */
+void FONT_ClearNames(void);
 
 #endif

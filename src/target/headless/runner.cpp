@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "buttons.h"
+#include "config/font_names.h"
 #include "gui/gui.h"
 #include "headless.h"
 #include "main.h"
@@ -480,6 +481,8 @@ int RUNNER_Start(const char *root, FILE *out, FILE *err)
     }
     run.active = true;
     HEADLESS_Reset();
+    /* a run is a handset switched on: no font named by an earlier run */
+    FONT_ClearNames();
     EMU_CatchStopSignals();
     MAIN_Startup();
     drain_output();

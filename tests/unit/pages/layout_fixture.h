@@ -8,6 +8,7 @@
 #include <string>
 
 #include "config/model.h"
+#include "config/telem_record.h"
 #include "page_fixture.h"
 #include "pages/128x64x1/main_layout.h"
 #include "pages/common/_main_page.h"
@@ -22,6 +23,7 @@ protected:
                               std::filesystem::copy_options::recursive);
         memset(&Model, 0, sizeof Model);
         strcpy(Model.name, "Model1");
+        TELEMETRY_SetType(TELEM_VODU); /* the telemetry names of the boxes follow the type */
         PAGE_MainCfgResetPosition();
     }
     void TearDown() override

@@ -32,6 +32,9 @@ protected:
         PROTOCOL_DeInit();
         CLOCK_ClearMsecCallback(MEDIUM_PRIORITY); /* the mixer leaves Channels alone */
         memset(&Model, 0, sizeof Model);
+        /* no protocol loaded: the next start deinitialises none that an
+           earlier test left loaded */
+        PROTOCOL_Load(0);
         for (volatile s16 &c : Channels)
             c = 0;
         HEADLESS_TakeOutput();

@@ -63,6 +63,7 @@ protected:
         CLOCK_ClearMsecCallback(LOW_PRIORITY);
         use(PROTOCOL_DSMX, 7);
         memset(&Telemetry, 0, sizeof Telemetry);
+        TELEMETRY_ForgetUpdates(); /* an earlier test's items count as updated for a while */
     }
 
     void TearDown() override
