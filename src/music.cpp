@@ -140,6 +140,11 @@ void MUSIC_PlayPending(void)
         MUSIC_Play(static_cast<enum Music>(music));
 }
 
+void MUSIC_DropPending(void)
+{
+    pending_music = NO_MUSIC;
+}
+
 const struct Tune *MUSIC_GetTune(void)
 {
     return &current_tune;

@@ -60,6 +60,9 @@ void MUSIC_Play(enum Music music);
 u16 next_note_cb(void);
 /* Main loop: plays the tune posted from the tick, if any. */
 void MUSIC_PlayPending(void);
+/* Forgets a tune posted from the tick and not played yet: a handset
+   switched on has none. */
+void MUSIC_DropPending(void);
 const struct Tune *MUSIC_GetTune(void);
 
 #endif

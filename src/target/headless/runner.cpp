@@ -15,17 +15,19 @@
 #include "gui/gui.h"
 #include "headless.h"
 #include "main.h"
-#include "pages/128x64x1/pages.h"
 #include "misc.h"
+#include "music.h"
+#include "pages/128x64x1/pages.h"
 #include "target.h"
+#include "target/common/emu/emu.h"
 #include "target/common/emu/outside/control.h"
 #include "target/common/emu/outside/control_pace.h"
-#include "target/common/emu/emu.h"
 #include "target/common/emu/printf.h"
 #include "target/common/emu/radio/radio_log.h"
-#include "version.h"
 #include "target/common/emu/sound/sound.h"
 #include "target/common/emu/sound/sound_wav.h"
+#include "telemetry.h"
+#include "version.h"
 
 namespace {
 
@@ -481,8 +483,12 @@ int RUNNER_Start(const char *root, FILE *out, FILE *err)
     }
     run.active = true;
     HEADLESS_Reset();
-    /* a run is a handset switched on: no font named by an earlier run */
+    /* a run is a handset switched on: no font named, no telemetry received
+       and no tune posted by an earlier run */
     FONT_ClearNames();
+    memset(&Telemetry, 0, sizeof Telemetry);
+    TELEMETRY_ForgetUpdates();
+    MUSIC_DropPending();
     EMU_CatchStopSignals();
     MAIN_Startup();
     drain_output();

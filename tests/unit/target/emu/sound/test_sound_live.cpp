@@ -26,6 +26,7 @@ protected:
     {
         HEADLESS_SetClock(1000);
         SOUND_Init();
+        HEADLESS_TakeOutput(); /* what earlier tests printed */
     }
     void TearDown() override
     {
