@@ -77,7 +77,6 @@ struct Pad {
 Pad pad;
 AxisTable axes = DEFAULT_AXES;
 ButtonTable buttons = DEFAULT_BUTTONS;
-char mapping_problem[GAMEPAD_MESSAGE_LEN];
 
 const char *name_of(int device)
 {
@@ -191,38 +190,11 @@ void follow_vibration(void)
     pad.rumble_at = now;
 }
 
-void set_problem(const char *fmt, const char *section, const char *name, const char *value)
+/* A controller's axis or button by SDL's name for it, or -1. */
+int named_number(bool axis, const char *name)
 {
-    if (mapping_problem[0])
-        return;
-    tfp_snprintf(mapping_problem, sizeof mapping_problem, fmt, ini_quote(section).text, ini_quote(name).text,
-                 ini_quote(value).text);
-}
-
-int mapping_handler(void *, const char *section, const char *name, const char *value)
-{
-    const bool is_axes = mapstrcasecmp(section, JOYSTICK_GAMEPAD_AXES) == 0;
-    const bool is_buttons = mapstrcasecmp(section, JOYSTICK_GAMEPAD_BUTTONS) == 0;
-    if (!is_axes && !is_buttons)
-        return 1;  /* the Linux joystick's sections */
-    const int number = is_axes ? static_cast<int>(SDL_GameControllerGetAxisFromString(name))
-                               : static_cast<int>(SDL_GameControllerGetButtonFromString(name));
-    if (number < 0) {
-        set_problem(is_axes ? "[%s] %s = %s: the axes are leftx, lefty, rightx, righty, lefttrigger, righttrigger"
-                            : "[%s] %s = %s: no such button (a, b, x, y, back, start, leftshoulder, dpup ...)",
-                    section, name, value);
-        return 0;
-    }
-    JoystickMap map;
-    if (const char *problem = JOYSTICK_ParseAssignment(value, is_axes, &map)) {
-        set_problem(problem, section, name, value);
-        return 0;
-    }
-    if (is_axes)
-        axes[number] = map;
-    else
-        buttons[number] = map;
-    return 1;
+    return axis ? static_cast<int>(SDL_GameControllerGetAxisFromString(name))
+                : static_cast<int>(SDL_GameControllerGetButtonFromString(name));
 }
 
 } // namespace
@@ -269,14 +241,15 @@ int GAMEPAD_ReadMapping(char *message, int len)
 {
     axes = DEFAULT_AXES;
     buttons = DEFAULT_BUTTONS;
-    mapping_problem[0] = '\0';
     pad.mapped = true;
-    const int line = CONFIG_IniParse(JOYSTICK_MAPPING_FILE, mapping_handler, nullptr);
-    if (line <= 0)
-        return 1;
-    tfp_snprintf(message, len, "%s line %d: %s", JOYSTICK_MAPPING_FILE, line,
-                 mapping_problem[0] ? mapping_problem : "not a setting");
-    return 0;
+    static const JoystickMappingReader NAMED = {
+        JOYSTICK_GAMEPAD_AXES, JOYSTICK_GAMEPAD_BUTTONS,
+        named_number,          "[%s] %s = %s: the axes are leftx, lefty, rightx, righty, lefttrigger, righttrigger",
+        "[%s] %s = %s: no such button (a, b, x, y, back, start, leftshoulder, dpup ...)",
+        axes.data(),           buttons.data(),
+        nullptr,               nullptr, /* the Linux joystick's sections are its reader's */
+    };
+    return JOYSTICK_ReadMappingFile(NAMED, message, len);
 }
 
 /* SDL centres the axes and lets go of the buttons of a controller that

@@ -64,8 +64,6 @@ struct Reader {
 Reader reader;
 AxisTable axes = DEFAULT_AXES;
 ButtonTable buttons = DEFAULT_BUTTONS;
-/* The first problem the mapping file's handler met, for the message. */
-char mapping_problem[JOYSTICK_MESSAGE_LEN];
 
 bool is_stick(int input)
 {
@@ -131,14 +129,6 @@ bool is_joystick(int fd)
         return true;
     u32 version = 0;
     return S_ISCHR(st.st_mode) && ioctl(fd, JSIOCGVERSION, &version) == 0;
-}
-
-void set_problem(const char *fmt, const char *section, const char *name, const char *value)
-{
-    if (mapping_problem[0])
-        return;
-    tfp_snprintf(mapping_problem, sizeof mapping_problem, fmt, ini_quote(section).text, ini_quote(name).text,
-                 ini_quote(value).text);
 }
 
 /* A number of at most three digits, or -1. */
@@ -213,51 +203,83 @@ void JOYSTICK_SetSwitch(const JoystickMap *maps, int count, u32 known, u32 press
     EMU_SetInput(first + position, 1);
 }
 
-int JOYSTICK_IsGamepadSection(const char *section)
+bool JOYSTICK_IsGamepadSection(const char *section)
 {
     return mapstrcasecmp(section, JOYSTICK_GAMEPAD_AXES) == 0 || mapstrcasecmp(section, JOYSTICK_GAMEPAD_BUTTONS) == 0;
 }
 
 namespace {
 
-int mapping_handler(void *, const char *section, const char *name, const char *value)
-{
-    const bool is_axes = strcasecmp(section, "axes") == 0;
-    const bool is_buttons = strcasecmp(section, "buttons") == 0;
-    if (JOYSTICK_IsGamepadSection(section))
-        return 1;  /* the game controller's: read by its own reader */
-    if (!is_axes && !is_buttons) {
-        set_problem("[%s] %s = %s: the sections are [axes] and [buttons]", section, name, value);
-        return 0;
-    }
-    const int number = number_of(name);
-    const int count = is_axes ? JOYSTICK_MAX_AXES : JOYSTICK_MAX_BUTTONS;
-    if (number < 0 || number >= count) {
-        set_problem(is_axes ? "[%s] %s = %s: axes are numbered 0 to 15" : "[%s] %s = %s: buttons are numbered 0 to 31",
-                    section, name, value);
-        return 0;
-    }
-    JoystickMap map;
-    if (const char *problem = JOYSTICK_ParseAssignment(value, is_axes, &map)) {
-        set_problem(problem, section, name, value);
-        return 0;
-    }
-    if (is_axes)
-        axes[number] = map;
-    else
-        buttons[number] = map;
-    return 1;
-}
+/* The mapping file being read, and the first problem met in it. */
+struct MappingRead {
+    const JoystickMappingReader *reader;
+    char problem[JOYSTICK_MESSAGE_LEN];
+};
 
-} // namespace
-
-const char *JOYSTICK_ParseAssignment(const char *value, int is_axis, JoystickMap *map)
+/* A mapping line's value for an axis (is_axis) or a button: nullptr with
+   map, or the message format of what is wrong (a button can only set a
+   switch position). */
+const char *parse_assignment(const char *value, int is_axis, JoystickMap *map)
 {
     if (!JOYSTICK_ParseTarget(value, is_axis, map))
         return "[%s] %s = %s: no such input";
     if (!is_axis && map->input != INP_NONE && !is_switch(map->input))
         return "[%s] %s = %s: a button sets a switch position";
     return nullptr;
+}
+
+void set_problem(MappingRead *read, const char *fmt, const char *section, const char *name, const char *value)
+{
+    if (read->problem[0])
+        return;
+    tfp_snprintf(read->problem, sizeof read->problem, fmt, ini_quote(section).text, ini_quote(name).text,
+                 ini_quote(value).text);
+}
+
+int mapping_handler(void *user, const char *section, const char *name, const char *value)
+{
+    MappingRead *read = static_cast<MappingRead *>(user);
+    const JoystickMappingReader &r = *read->reader;
+    const bool is_axes = mapstrcasecmp(section, r.axes_section) == 0;
+    const bool is_buttons = mapstrcasecmp(section, r.buttons_section) == 0;
+    if (!is_axes && !is_buttons) {
+        if (!r.unknown_section || (r.skipped && r.skipped(section)))
+            return 1;
+        set_problem(read, r.unknown_section, section, name, value);
+        return 0;
+    }
+    const int number = r.number(is_axes, name);
+    if (number < 0) {
+        set_problem(read, is_axes ? r.no_axis : r.no_button, section, name, value);
+        return 0;
+    }
+    JoystickMap map;
+    if (const char *problem = parse_assignment(value, is_axes, &map)) {
+        set_problem(read, problem, section, name, value);
+        return 0;
+    }
+    (is_axes ? r.axes : r.buttons)[number] = map;
+    return 1;
+}
+
+/* This reader's axis and button numbers: 0 to 15 and 0 to 31. */
+int device_number(bool axis, const char *name)
+{
+    const int number = number_of(name);
+    return number < (axis ? JOYSTICK_MAX_AXES : JOYSTICK_MAX_BUTTONS) ? number : -1;
+}
+
+} // namespace
+
+int JOYSTICK_ReadMappingFile(const JoystickMappingReader &reader, char *message, int len)
+{
+    MappingRead read = {&reader, {}};
+    const int line = CONFIG_IniParse(JOYSTICK_MAPPING_FILE, mapping_handler, &read);
+    if (line <= 0)
+        return 1;  /* read whole, or no file */
+    tfp_snprintf(message, len, "%s line %d: %s", JOYSTICK_MAPPING_FILE, line,
+                 read.problem[0] ? read.problem : "not a setting");
+    return 0;
 }
 
 int JOYSTICK_Open(const char *path, char *message, int len)
@@ -297,14 +319,15 @@ int JOYSTICK_ReadMapping(char *message, int len)
 {
     axes = DEFAULT_AXES;
     buttons = DEFAULT_BUTTONS;
-    mapping_problem[0] = '\0';
     reader.mapped = true;
-    const int line = CONFIG_IniParse(JOYSTICK_MAPPING_FILE, mapping_handler, nullptr);
-    if (line <= 0)
-        return 1;  /* read whole, or no file: the default holds */
-    tfp_snprintf(message, len, "%s line %d: %s", JOYSTICK_MAPPING_FILE, line,
-                 mapping_problem[0] ? mapping_problem : "not a setting");
-    return 0;
+    static const JoystickMappingReader DEVICE = {
+        "axes",           "buttons",
+        device_number,    "[%s] %s = %s: axes are numbered 0 to 15",
+        "[%s] %s = %s: buttons are numbered 0 to 31",
+        axes.data(),      buttons.data(),
+        JOYSTICK_IsGamepadSection, "[%s] %s = %s: the sections are [axes] and [buttons]",
+    };
+    return JOYSTICK_ReadMappingFile(DEVICE, message, len);
 }
 
 void JOYSTICK_Poll(void)

@@ -48,15 +48,31 @@ JoystickMap JOYSTICK_ButtonMap(int button);
    buttons, which this reader passes over. */
 constexpr const char JOYSTICK_GAMEPAD_AXES[] = "gamepad_axes";
 constexpr const char JOYSTICK_GAMEPAD_BUTTONS[] = "gamepad_buttons";
-int JOYSTICK_IsGamepadSection(const char *section);
+bool JOYSTICK_IsGamepadSection(const char *section);
 /* A value of the mapping file: "none", an input (a switch by its name
    alone too when whole_switch is set) or a physical stick, '!' before it
    inverting: 1 with map, or 0 for no such input. */
 int JOYSTICK_ParseTarget(const char *value, int whole_switch, JoystickMap *map);
-/* A mapping line's value for an axis (is_axis) or a button: nullptr with
-   map, or the message of what is wrong, a format taking the line's
-   section, name and value (a button can only set a switch position). */
-const char *JOYSTICK_ParseAssignment(const char *value, int is_axis, JoystickMap *map);
+/* One reader's part of the mapping file: its two sections, how a line's
+   name numbers an axis or a button (-1: none such, with the message format
+   for it, taking the line's section, name and value), the tables it fills,
+   and what becomes of the other sections (unknown_section: a format for
+   the message that rejects them; nullptr: they are passed over). */
+struct JoystickMappingReader {
+    const char *axes_section;
+    const char *buttons_section;
+    int (*number)(bool axis, const char *name);
+    const char *no_axis;
+    const char *no_button;
+    JoystickMap *axes;
+    JoystickMap *buttons;
+    bool (*skipped)(const char *section);  /* sections of another reader */
+    const char *unknown_section;
+};
+/* Reads JOYSTICK_MAPPING_FILE of the current directory into the reader's
+   tables (missing: they stay as they are): 1, or 0 with one line of message
+   naming the first line in error (the other lines still count). */
+int JOYSTICK_ReadMappingFile(const JoystickMappingReader &reader, char *message, int len);
 /* An axis at value (-32767 to 32767) moves its stick or knob, or puts its
    switch in the position of that part of its travel. */
 void JOYSTICK_MoveAxis(JoystickMap map, s16 value);
