@@ -12,32 +12,16 @@
 #include "../bench_lcd.h"
 #include "../bench_page.h"
 #include "main.h"
+#include "scratch_root.h"
 #include "target.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-/* A private copy of the bundled tree, so the program locks and may write
-   only files of its own. */
-std::string scratch_copy(void)
-{
-    char pattern[] = "/tmp/velmora-loop-rate-XXXXXX";
-    if (!mkdtemp(pattern))
-        return "";
-    const fs::path root = fs::path(pattern) / "filesystem" / "zere10";
-    fs::create_directories(root);
-    fs::copy(bench_source_dir() + "/filesystem/zere10", root, fs::copy_options::recursive);
-    return pattern;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
     const int copies = argc > 1 ? atoi(argv[1]) : 1;
     const int seconds = argc > 2 ? atoi(argv[2]) : 5;
-    const std::string dir = scratch_copy();
+    const std::string dir = bench_scratch_copy("loop-rate");
     if (dir.empty() || chdir(dir.c_str()) != 0) {
         fprintf(stderr, "no scratch directory\n");
         return 1;

@@ -13,6 +13,7 @@
 
 #include "../bench_lcd.h"
 #include "main.h"
+#include "scratch_root.h"
 #include "protocol/interface.h"
 #include "target.h"
 #include "target/common/emu/emu.h"
@@ -23,17 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int DSM2_MODEL = 3;
-
-std::string scratch_copy(void)
-{
-    char pattern[] = "/tmp/velmora-radio-rate-XXXXXX";
-    if (!mkdtemp(pattern))
-        return "";
-    const fs::path root = fs::path(pattern) / "filesystem" / "zere10";
-    fs::create_directories(root);
-    fs::copy(bench_source_dir() + "/filesystem/zere10", root, fs::copy_options::recursive);
-    return pattern;
-}
 
 void set_model(const fs::path &tx, int number)
 {
@@ -91,7 +81,7 @@ u16 packet_every_microsecond(void)
 int main(int argc, char **argv)
 {
     const int seconds = argc > 1 ? atoi(argv[1]) : 10;
-    const std::string dir = scratch_copy();
+    const std::string dir = bench_scratch_copy("radio-rate");
     if (dir.empty() || chdir(dir.c_str()) != 0) {
         fprintf(stderr, "no scratch directory\n");
         return 1;
