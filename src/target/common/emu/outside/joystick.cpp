@@ -203,12 +203,13 @@ void JOYSTICK_SetSwitch(const JoystickMap *maps, int count, u32 known, u32 press
     EMU_SetInput(first + position, 1);
 }
 
-bool JOYSTICK_IsGamepadSection(const char *section)
+namespace {
+
+/* The game controller's sections, read by its own reader. */
+bool is_gamepad_section(const char *section)
 {
     return mapstrcasecmp(section, JOYSTICK_GAMEPAD_AXES) == 0 || mapstrcasecmp(section, JOYSTICK_GAMEPAD_BUTTONS) == 0;
 }
-
-namespace {
 
 /* The mapping file being read, and the first problem met in it. */
 struct MappingRead {
@@ -325,7 +326,7 @@ int JOYSTICK_ReadMapping(char *message, int len)
         device_number,    "[%s] %s = %s: axes are numbered 0 to 15",
         "[%s] %s = %s: buttons are numbered 0 to 31",
         axes.data(),      buttons.data(),
-        JOYSTICK_IsGamepadSection, "[%s] %s = %s: the sections are [axes] and [buttons]",
+        is_gamepad_section, "[%s] %s = %s: the sections are [axes] and [buttons]",
     };
     return JOYSTICK_ReadMappingFile(DEVICE, message, len);
 }

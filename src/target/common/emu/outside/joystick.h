@@ -48,7 +48,6 @@ JoystickMap JOYSTICK_ButtonMap(int button);
    buttons, which this reader passes over. */
 constexpr const char JOYSTICK_GAMEPAD_AXES[] = "gamepad_axes";
 constexpr const char JOYSTICK_GAMEPAD_BUTTONS[] = "gamepad_buttons";
-bool JOYSTICK_IsGamepadSection(const char *section);
 /* A value of the mapping file: "none", an input (a switch by its name
    alone too when whole_switch is set) or a physical stick, '!' before it
    inverting: 1 with map, or 0 for no such input. */

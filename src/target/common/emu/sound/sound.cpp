@@ -143,11 +143,6 @@ int SOUND_Vibrating(void)
     return driver.vibrating;
 }
 
-int SOUND_Playing(void)
-{
-    return driver.playing;
-}
-
 void SOUND_SetOutput(const SoundOutput *out)
 {
     SOUND_CloseOutput();

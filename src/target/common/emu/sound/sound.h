@@ -28,8 +28,6 @@ void SOUND_Service(void);
 void SOUND_Tick(u32 now);
 /* 1 while a sound started with vibration plays. */
 int SOUND_Vibrating(void);
-/* 1 while a note sounds (a rest included). */
-int SOUND_Playing(void);
 
 /* The --sound option of the programs: "auto" (the desktop's sound), "none"
    or a path ending in ".wav". */
